@@ -1,0 +1,178 @@
+#include "terminal_user_interface.h"
+
+#include "cp1252.h"
+
+#include <cctype>
+#include <iostream>
+#include <unistd.h>
+
+namespace ravelin {
+namespace {
+
+std::string_view captionKey(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::Warning:
+        return "Warning";
+    case BoxKind::Information:
+        return "Info";
+    case BoxKind::Error:
+        break;
+    }
+    return "Error";
+}
+
+struct ButtonRow {
+    PopupAnswer answer;
+    std::string_view key;
+};
+
+std::vector<ButtonRow> buttonsOf(PopupButtons buttons) {
+    constexpr ButtonRow ok{PopupAnswer::Ok, "ButtonOk"};
+    constexpr ButtonRow cancel{PopupAnswer::Cancel, "ButtonCancel"};
+    constexpr ButtonRow yes{PopupAnswer::Yes, "ButtonYes"};
+    constexpr ButtonRow no{PopupAnswer::No, "ButtonNo"};
+    constexpr ButtonRow retry{PopupAnswer::Retry, "ButtonRetry"};
+    switch (buttons) {
+    case PopupButtons::OkCancel:
+        return {ok, cancel};
+    case PopupButtons::YesNo:
+        return {yes, no};
+    case PopupButtons::YesNoCancel:
+        return {yes, no, cancel};
+    case PopupButtons::RetryCancel:
+        return {retry, cancel};
+    case PopupButtons::AbortRetryIgnore:
+        return {{PopupAnswer::Abort, "ButtonAbort"}, retry, {PopupAnswer::Ignore, "ButtonIgnore"}};
+    case PopupButtons::Ok:
+        break;
+    }
+    return {ok};
+}
+
+} // namespace
+
+TerminalUserInterface::TerminalUserInterface(const Catalogue& catalogue, std::ostream& out,
+                                             std::ostream& err, std::istream& in,
+                                             std::optional<bool> interactive)
+    : m_catalogue(catalogue), m_out(out), m_err(err), m_in(in),
+      m_interactive(interactive.value_or(::isatty(STDIN_FILENO) == 1)) {}
+
+TerminalUserInterface::TerminalUserInterface(const Catalogue& catalogue, std::ostream& out,
+                                             std::ostream& err)
+    : TerminalUserInterface(catalogue, out, err, std::cin) {}
+
+std::string TerminalUserInterface::message(std::string_view key,
+                                           const std::vector<std::string>& params) const {
+    return cp1252ToUtf8(m_catalogue.message(key, params));
+}
+
+std::optional<char> TerminalUserInterface::readAnswer() {
+    m_out.flush();
+    std::string line;
+    if (!std::getline(m_in, line)) {
+        return std::nullopt;
+    }
+    const auto first = line.find_first_not_of(" \t");
+    return first == std::string::npos
+               ? '\0'
+               : static_cast<char>(std::tolower(static_cast<unsigned char>(line[first])));
+}
+
+void TerminalUserInterface::errorBox(BoxKind kind, std::string_view key,
+                                     const std::vector<std::string>& params) {
+    const std::lock_guard lock(m_mutex);
+    m_err << message(captionKey(kind)) << ": " << message(key, params) << '\n';
+    m_err.flush();
+}
+
+bool TerminalUserInterface::questionBox(std::string_view key,
+                                        const std::vector<std::string>& params) {
+    const std::lock_guard lock(m_mutex);
+    if (!m_interactive) {
+        return false;
+    }
+    m_out << cp1252ToUtf8(m_catalogue.text("QUESTIONS", key, params)) << ' '
+          << message("CliYesNoPrompt") << ' ';
+    const auto answer = readAnswer();
+    // 'j' is the German yes.
+    return answer == 'y' || answer == 'j';
+}
+
+void TerminalUserInterface::runInfo(const RunInfoLine& line) {
+    const std::lock_guard lock(m_mutex);
+    if (m_runInfoHook) {
+        m_runInfoHook(line);
+    }
+}
+
+BreakDecision TerminalUserInterface::breakPoint(const BreakPointRequest& request) {
+    const std::lock_guard lock(m_mutex);
+    if (m_interactive) {
+        if (const auto decision = askBreak(request)) {
+            return *decision;
+        }
+    }
+    m_err << message("CliBreakPointPassed", {request.objectName}) << '\n';
+    m_err.flush();
+    return BreakDecision::Continue;
+}
+
+std::optional<BreakDecision> TerminalUserInterface::askBreak(const BreakPointRequest& request) {
+    m_out << message("CliBreakPointAt", {request.objectName, request.returnCodeText}) << '\n';
+    for (const VariableRow& row : request.variables) {
+        m_out << "  " << cp1252ToUtf8(row.name) << " = " << cp1252ToUtf8(row.value) << " ("
+              << cp1252ToUtf8(row.typeName) << ")\n";
+    }
+    while (true) {
+        m_out << message("CliBreakPointPrompt") << ' ';
+        const auto answer = readAnswer();
+        if (!answer) {
+            return std::nullopt;
+        }
+        // Both the German and the English initials are understood.
+        switch (*answer) {
+        case '\0':
+        case 'c':
+        case 'w':
+            return BreakDecision::Continue;
+        case 's':
+        case 'e':
+            return BreakDecision::SingleStep;
+        case 'a':
+            return BreakDecision::Abort;
+        default:
+            break;
+        }
+    }
+}
+
+PopupAnswer TerminalUserInterface::popup(const PopupRequest& request) {
+    const std::lock_guard lock(m_mutex);
+    if (m_interactive) {
+        return askPopup(request);
+    }
+    m_err << message("CliPopupAnswered", {request.title, request.text}) << '\n';
+    m_err.flush();
+    return PopupAnswer::Ok;
+}
+
+PopupAnswer TerminalUserInterface::askPopup(const PopupRequest& request) {
+    const std::vector<ButtonRow> buttons = buttonsOf(request.buttons);
+    m_out << cp1252ToUtf8(request.title) << '\n' << cp1252ToUtf8(request.text) << '\n';
+    while (true) {
+        for (std::size_t n = 0; n < buttons.size(); ++n) {
+            m_out << (n == 0 ? "" : "  ") << n + 1 << ") " << message(buttons[n].key);
+        }
+        m_out << "  ? ";
+        const auto answer = readAnswer();
+        if (!answer) {
+            return PopupAnswer::Ok;
+        }
+        const auto chosen = static_cast<std::size_t>(*answer - '1');
+        if (*answer >= '1' && chosen < buttons.size()) {
+            return buttons[chosen].answer;
+        }
+    }
+}
+
+} // namespace ravelin

@@ -1,0 +1,70 @@
+#pragma once
+
+// The one channel through which the core and the object kinds talk to people. The desktop
+// application, the command-line runner and the tests each implement it. Every call may come from
+// a worker thread; an implementation hands the call to wherever it shows things and returns only
+// when that is done, so lines keep the order in which they were written.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelin {
+
+enum class BoxKind { Error = 1, Warning = 2, Information = 3 };
+
+// One line of run information, already resolved to text by the engine.
+struct RunInfoLine {
+    int level = 1;             // 1 to 4
+    std::string time;          // "HH:MM:SS"
+    std::string objectName;    // may be empty
+    std::string key;           // "RUNINFO" catalogue key
+    std::vector<std::string> params;
+    std::string message;       // the catalogue text with the parameters filled in
+    std::string variables;     // the store's description, empty without a store
+};
+
+// One row of the variable list the break-point question shows.
+struct VariableRow {
+    std::string name;
+    std::string value;
+    std::string typeName;      // "DATATYPES" text of the type
+};
+
+struct BreakPointRequest {
+    std::string objectName;
+    std::string returnCodeText; // of the store handed to the object
+    std::vector<VariableRow> variables;
+};
+
+enum class BreakDecision { Continue, SingleStep, Abort };
+
+enum class PopupButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class PopupIcon { None, Error, Warning, Information, Question };
+enum class PopupAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+
+struct PopupRequest {
+    std::string title;
+    std::string text;
+    PopupButtons buttons = PopupButtons::Ok;
+    PopupIcon icon = PopupIcon::None;
+};
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // A modal box with the "MESSAGES" text of key and up to three parameters.
+    virtual void errorBox(BoxKind kind, std::string_view key,
+                          const std::vector<std::string>& params = {}) = 0;
+    // A yes/no question with the "QUESTIONS" text of key; true for yes.
+    virtual bool questionBox(std::string_view key, const std::vector<std::string>& params = {}) = 0;
+    // One run-information line that passed the run's level filter.
+    virtual void runInfo(const RunInfoLine& line) = 0;
+    // Asked before an object with a break point (or every object while single stepping) starts.
+    virtual BreakDecision breakPoint(const BreakPointRequest& request) = 0;
+    // The dialog action's box; returns the button pressed.
+    virtual PopupAnswer popup(const PopupRequest& request) = 0;
+};
+
+} // namespace ravelin

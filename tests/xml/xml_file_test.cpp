@@ -1,0 +1,130 @@
+#include "xml_document.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class XmlFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("ravelin-xml-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_dir);
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void write(const fs::path& path, std::string_view text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(XmlFile, SavesAndLoadsBack) {
+    XmlCtlDocument doc;
+    doc.Root().SetName("TASKPOOL");
+    doc.Root().AddChildText("Grid", "200");
+    ASSERT_EQ(doc.SaveFile(m_dir / "job.atp"), xmlstatus::kOk);
+    XmlCtlDocument back;
+    ASSERT_TRUE(back.LoadFile(m_dir / "job.atp").ok());
+    EXPECT_EQ(back.toText(), read(m_dir / "job.atp"));
+}
+
+TEST_F(XmlFile, MissingFileAndFolderMapToStatuses) {
+    XmlCtlDocument doc;
+    EXPECT_EQ(doc.LoadFile(m_dir / "none.atp").status, xmlstatus::kFileExistsNot);
+    EXPECT_EQ(doc.LoadFile(m_dir).status, xmlstatus::kFileAuxError);
+    doc.Root().SetName("R");
+    EXPECT_EQ(doc.SaveFile(m_dir / "no" / "such" / "dir.atp"), xmlstatus::kFileExistsNot);
+}
+
+TEST_F(XmlFile, ParseErrorInFileHasLineAndColumn) {
+    write(m_dir / "bad.atp", "<?xml version=\"1.0\"?>\r\n<R>\r\n <C A=\"1\"/>\r\n</X>\r\n");
+    XmlCtlDocument doc;
+    const XmlResult result = doc.LoadFile(m_dir / "bad.atp");
+    EXPECT_EQ(result.status, xmlstatus::kUnmatchingAntitag);
+    EXPECT_EQ(result.line, 4);
+    EXPECT_EQ(result.column, 3);
+}
+
+TEST_F(XmlFile, FailedSaveLeavesThePreviousFileIntact) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root ignores folder permissions";
+    }
+    const fs::path path = m_dir / "job.atp";
+    write(path, "previous");
+    fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::remove);
+    XmlCtlDocument doc;
+    doc.Root().SetName("R");
+    EXPECT_NE(doc.SaveFile(path), xmlstatus::kOk);
+    fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read(path), "previous");
+}
+
+TEST_F(XmlFile, WriteErrorIsReportedAndOldFileKept) {
+    // A file-size limit makes writes fail part way, the way a full disk does.
+    const fs::path path = m_dir / "job.atp";
+    write(path, "previous");
+    XmlCtlDocument doc;
+    doc.Root().SetName("R");
+    doc.Root().SetText(std::string(100000, 'x'));
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    const int status = doc.SaveFile(path);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(status, xmlstatus::kFileWrite);
+    EXPECT_EQ(read(path), "previous");
+    for (const auto& entry : fs::directory_iterator(m_dir)) {
+        EXPECT_EQ(entry.path().filename(), "job.atp") << "temporary file left behind";
+    }
+}
+
+TEST_F(XmlFile, ReplacedFileKeepsItsPermissions) {
+    const fs::path path = m_dir / "job.atp";
+    write(path, "previous");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    XmlCtlDocument doc;
+    doc.Root().SetName("R");
+    ASSERT_EQ(doc.SaveFile(path), xmlstatus::kOk);
+    EXPECT_EQ(read(path), "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n<R/>\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(XmlFile, SaveThroughSymlinkReplacesTheTarget) {
+    write(m_dir / "real.atp", "old");
+    fs::create_symlink(m_dir / "real.atp", m_dir / "link.atp");
+    XmlCtlDocument doc;
+    doc.Root().SetName("R");
+    ASSERT_EQ(doc.SaveFile(m_dir / "link.atp"), xmlstatus::kOk);
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.atp"));
+    EXPECT_NE(read(m_dir / "real.atp"), "old");
+}
+
+} // namespace
+} // namespace ravelin
