@@ -1,10 +1,9 @@
 #include "xml_document.h"
 
+#include "decimal_text.h"
 #include "xml_arena.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <limits>
 
 namespace ravelin {
 
@@ -13,34 +12,6 @@ namespace {
 std::string_view decimal(int value, char (&buffer)[16]) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
-}
-
-// Whitespace, an optional sign, digits; stops at the first other character. Values beyond the
-// range of int are clamped rather than wrapped.
-int readDecimal(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) {
-        ++pos;
-    }
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    long long value = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-        value = value * 10 + (text[pos] - '0');
-        if (value > std::numeric_limits<int>::max() + 1LL) {
-            value = std::numeric_limits<int>::max() + 1LL;
-        }
-    }
-    if (negative) {
-        value = -value;
-    }
-    if (value > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(value);
 }
 
 } // namespace
@@ -68,9 +39,13 @@ void XmlCtlElement::reset() {
     m_childCount = m_attrCount = 0;
 }
 
-void XmlCtlElement::SetName(std::string_view name) { m_name = m_doc->store(name); }
+void XmlCtlElement::SetName(std::string_view name) {
+    m_name = m_doc->store(name);
+}
 
-void XmlCtlElement::SetText(std::string_view text) { m_text = m_doc->store(text); }
+void XmlCtlElement::SetText(std::string_view text) {
+    m_text = m_doc->store(text);
+}
 
 void XmlCtlElement::SetText(int value) {
     char buffer[16];
@@ -145,7 +120,7 @@ std::string XmlCtlElement::AttrText(std::string_view name, std::string_view fall
 
 int XmlCtlElement::AttrInt(std::string_view name, int fallback) const {
     const XmlCtlAttribute* attr = FindAttribute(name);
-    return attr ? readDecimal(attr->value()) : fallback;
+    return attr ? parseDecimal(attr->value()) : fallback;
 }
 
 XmlCtlAttribute& XmlCtlElement::appendAttribute() {

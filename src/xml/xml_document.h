@@ -32,7 +32,9 @@ struct XmlString {
     std::uint32_t size = 0;
 
     bool absent() const { return data == nullptr; }
-    std::string_view view() const { return data ? std::string_view(data, size) : std::string_view(); }
+    std::string_view view() const {
+        return data ? std::string_view(data, size) : std::string_view();
+    }
 };
 
 // True when the text is empty or consists of bytes 0x01 to 0x20 only.

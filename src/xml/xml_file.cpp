@@ -1,6 +1,7 @@
 // The file edge of the XML library: reading a whole file into the document's arena and replacing
 // a file atomically on save.
 
+#include "atomic_file.h"
 #include "xml_arena.h"
 #include "xml_document.h"
 #include "xml_parser.h"
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,47 +55,10 @@ std::size_t readAll(int fd, char* buffer, std::size_t size) {
     return done;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// A new file beside target, with a name no other writer uses.
-int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
-    std::random_device seed;
-    std::mt19937 generator(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target;
-        temporary += "." + std::to_string(generator() % 1000000000u) + ".tmp";
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// A save through a symbolic link replaces the file the link points to, not the link.
-std::filesystem::path resolveTarget(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const auto resolved = std::filesystem::canonical(path, error);
-        if (!error) {
-            return resolved;
-        }
-    }
-    return path;
+// Failures to create the file keep the statuses of opening one; anything later is a write error.
+int saveStatusFromErrno(int error) {
+    const int status = xmlStatusFromErrno(error);
+    return status == xmlstatus::kFileAuxError ? xmlstatus::kFileWrite : status;
 }
 
 } // namespace
@@ -173,25 +136,14 @@ int XmlCtlDocument::SaveFile(const std::filesystem::path& path) const {
     } catch (const std::bad_alloc&) {
         return xmlstatus::kAllocMemory;
     }
-    const std::filesystem::path target = resolveTarget(path);
     // Replacing by rename would bypass a read-only file's protection, so honour it first.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
         return xmlStatusFromErrno(errno);
     }
-    std::filesystem::path temporary;
-    FileDescriptor file(createTemporaryBeside(target, temporary));
-    if (file.get() < 0) {
-        return xmlStatusFromErrno(errno);
-    }
-    struct stat previous {};
-    if (::stat(target.c_str(), &previous) == 0) {
-        // The new file keeps the permissions of the one it replaces.
-        ::fchmod(file.get(), previous.st_mode & 07777);
-    }
-    const bool written = writeAll(file.get(), text) && ::fsync(file.get()) == 0;
-    if (!file.close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return xmlstatus::kFileWrite;
+    std::error_code error;
+    if (!replaceFileAtomically(path, text, error)) {
+        return error.category() == std::generic_category() ? saveStatusFromErrno(error.value())
+                                                           : xmlstatus::kFileWrite;
     }
     return xmlstatus::kOk;
 }

@@ -111,7 +111,8 @@ std::string XmlCtlElement::JoinRecordChildren(std::size_t bufferSize, char field
         if (!child->NameIs(childName)) {
             continue;
         }
-        // Every record but the first is preceded by a separator, so an empty record keeps its place.
+        // Every record but the first is preceded by a separator, so an empty record keeps its
+        // place.
         if (!firstRecord) {
             appendBounded(out, std::string_view(&recordSeparator, 1), bufferSize);
         }

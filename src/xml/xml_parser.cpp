@@ -31,7 +31,9 @@ int hexValue(char c) {
 
 // "&#xHH;" needs six bytes; the 'x' and ';' are not checked, matching what the writer produces
 // and nothing stricter.
-bool isReference(const char* at, const char* end) { return end - at >= 6 && at[1] == '#'; }
+bool isReference(const char* at, const char* end) {
+    return end - at >= 6 && at[1] == '#';
+}
 
 char referencedByte(const char* at) {
     return static_cast<char>(hexValue(at[3]) * 16 + hexValue(at[4]));
@@ -127,7 +129,8 @@ XmlString XmlParser::decode(const char* begin, const char* end) {
     const bool utf8 = m_doc.encoding() == EncodingUtf8;
     bool plain = std::memchr(begin, '&', size) == nullptr;
     if (plain && utf8) {
-        plain = std::none_of(begin, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        plain =
+            std::none_of(begin, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     }
     if (plain) {
         return XmlString{begin, static_cast<std::uint32_t>(size)};
@@ -181,7 +184,8 @@ int XmlParser::readDeclaration() {
         if (name.view() == "version") {
             m_doc.m_version = std::string(value.view().substr(0, 19));
         } else if (name.view() == "encoding") {
-            m_doc.setEncoding(equalsIgnoringCase(value.view(), "UTF8") ? EncodingUtf8 : EncodingIso);
+            m_doc.setEncoding(equalsIgnoringCase(value.view(), "UTF8") ? EncodingUtf8
+                                                                       : EncodingIso);
         }
         if (!(m_pos < m_end && isSpace(*m_pos))) {
             break;
@@ -204,8 +208,7 @@ int XmlParser::readAttributes(XmlCtlElement& element) {
             return xmlstatus::kOk;
         }
         XmlCtlAttribute& attr = element.appendAttribute();
-        if (const int status = readAttribute(attr.m_name, attr.m_value);
-            status != xmlstatus::kOk) {
+        if (const int status = readAttribute(attr.m_name, attr.m_value); status != xmlstatus::kOk) {
             return status;
         }
         // Attributes must be separated by whitespace; without it the list ends here and the
@@ -246,7 +249,15 @@ int XmlParser::readStartTag(XmlCtlElement& element, bool& open) {
         const char* start = m_pos;
         const void* lt = std::memchr(m_pos, '<', static_cast<std::size_t>(m_end - m_pos));
         m_pos = lt ? static_cast<const char*>(lt) : m_end;
-        element.m_text = decode(start, m_pos);
+        // Before a child, the text's trailing whitespace is the line break and indentation the
+        // writer put there; keeping it would make the text grow with every save.
+        const char* textEnd = m_pos;
+        if (peek() == '<' && peek(1) != '/') {
+            while (textEnd > start && isSpace(textEnd[-1])) {
+                --textEnd;
+            }
+        }
+        element.m_text = decode(start, textEnd);
     }
     return xmlstatus::kOk;
 }
@@ -320,7 +331,8 @@ void xmlPosition(std::string_view text, std::size_t offset, int& line, int& colu
     const std::string_view before = text.substr(0, offset);
     line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t lineStart = before.rfind('\n');
-    column = static_cast<int>(offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
+    column =
+        static_cast<int>(offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
 }
 
 } // namespace ravelin

@@ -22,9 +22,7 @@ public:
 
 private:
     bool atEnd() const { return m_pos >= m_end; }
-    char peek(std::size_t ahead = 0) const {
-        return m_pos + ahead < m_end ? m_pos[ahead] : '\0';
-    }
+    char peek(std::size_t ahead = 0) const { return m_pos + ahead < m_end ? m_pos[ahead] : '\0'; }
     void skipSpace();
     std::string_view readName();
     int readDeclaration();

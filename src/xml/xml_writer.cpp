@@ -104,7 +104,8 @@ bool XmlWriter::writeOpen(const XmlCtlElement& element, int depth) {
     indent(depth);
     m_out.push_back('<');
     m_out.append(element.name());
-    for (const XmlCtlAttribute* attr = element.FirstAttribute(); attr; attr = attr->NextAttribute()) {
+    for (const XmlCtlAttribute* attr = element.FirstAttribute(); attr;
+         attr = attr->NextAttribute()) {
         m_out.push_back(' ');
         if (!xmlIsBlank(attr->name())) {
             m_out.append(attr->name());

@@ -5,7 +5,9 @@
 namespace ravelin {
 namespace {
 
-XmlResult parse(XmlCtlDocument& doc, std::string_view text) { return doc.ParseText(text); }
+XmlResult parse(XmlCtlDocument& doc, std::string_view text) {
+    return doc.ParseText(text);
+}
 
 TEST(XmlParse, ReadsElementsAttributesAndText) {
     XmlCtlDocument doc;
@@ -44,24 +46,24 @@ TEST_P(XmlParseError, StopsWithTheRightStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialect, XmlParseError,
-    ::testing::Values(
-        ParseErrorCase{"<ROOT/>", xmlstatus::kBadHeader},
-        ParseErrorCase{"<?xml?><ROOT/>", xmlstatus::kBadHeader},
-        ParseErrorCase{"<?xml version=\"1.0\" <ROOT/>", xmlstatus::kBadHeader},
-        ParseErrorCase{"<?xml ?><R/>x", xmlstatus::kUnexpectedChar},
-        ParseErrorCase{"<?xml ?>R", xmlstatus::kOpenBracketExpected},
-        ParseErrorCase{"<?xml ?><R A=\"1\"B=\"2\"/>", xmlstatus::kCloseBracketExpected},
-        ParseErrorCase{"<?xml ?><R></R >", xmlstatus::kCloseBracketExpected},
-        ParseErrorCase{"<?xml ?><R><C/>text</R>", xmlstatus::kAntiTagExpected},
-        ParseErrorCase{"<?xml ?><R>", xmlstatus::kAntiTagExpected},
-        ParseErrorCase{"<?xml ?><R></S>", xmlstatus::kUnmatchingAntitag},
-        ParseErrorCase{"<?xml ?><1R/>", xmlstatus::kBadTagName},
-        ParseErrorCase{"<?xml ?><R><!-- c --></R>", xmlstatus::kBadTagName},
-        ParseErrorCase{"<?xml ?><R A/>", xmlstatus::kEqualExpected},
-        ParseErrorCase{"<?xml ?><R A='1'/>", xmlstatus::kQuoteExpected},
-        ParseErrorCase{"<?xml ?><R A=\"a<b\"/>", xmlstatus::kQuoteExpected},
-        ParseErrorCase{"<?xml ?><R A=\"1", xmlstatus::kQuoteExpected},
-        ParseErrorCase{"", xmlstatus::kBadHeader}));
+    ::testing::Values(ParseErrorCase{"<ROOT/>", xmlstatus::kBadHeader},
+                      ParseErrorCase{"<?xml?><ROOT/>", xmlstatus::kBadHeader},
+                      ParseErrorCase{"<?xml version=\"1.0\" <ROOT/>", xmlstatus::kBadHeader},
+                      ParseErrorCase{"<?xml ?><R/>x", xmlstatus::kUnexpectedChar},
+                      ParseErrorCase{"<?xml ?>R", xmlstatus::kOpenBracketExpected},
+                      ParseErrorCase{"<?xml ?><R A=\"1\"B=\"2\"/>",
+                                     xmlstatus::kCloseBracketExpected},
+                      ParseErrorCase{"<?xml ?><R></R >", xmlstatus::kCloseBracketExpected},
+                      ParseErrorCase{"<?xml ?><R><C/>text</R>", xmlstatus::kAntiTagExpected},
+                      ParseErrorCase{"<?xml ?><R>", xmlstatus::kAntiTagExpected},
+                      ParseErrorCase{"<?xml ?><R></S>", xmlstatus::kUnmatchingAntitag},
+                      ParseErrorCase{"<?xml ?><1R/>", xmlstatus::kBadTagName},
+                      ParseErrorCase{"<?xml ?><R><!-- c --></R>", xmlstatus::kBadTagName},
+                      ParseErrorCase{"<?xml ?><R A/>", xmlstatus::kEqualExpected},
+                      ParseErrorCase{"<?xml ?><R A='1'/>", xmlstatus::kQuoteExpected},
+                      ParseErrorCase{"<?xml ?><R A=\"a<b\"/>", xmlstatus::kQuoteExpected},
+                      ParseErrorCase{"<?xml ?><R A=\"1", xmlstatus::kQuoteExpected},
+                      ParseErrorCase{"", xmlstatus::kBadHeader}));
 
 TEST(XmlParse, AcceptsByteOrderMarkButNotAsEncoding) {
     XmlCtlDocument doc;
@@ -70,8 +72,10 @@ TEST(XmlParse, AcceptsByteOrderMarkButNotAsEncoding) {
 }
 
 TEST(XmlParse, EncodingNameSelectsMode) {
-    const std::pair<const char*, Encoding> cases[] = {
-        {"UTF-8", EncodingIso}, {"utf8", EncodingUtf8}, {"ISO-8859-1", EncodingIso}, {"", EncodingIso}};
+    const std::pair<const char*, Encoding> cases[] = {{"UTF-8", EncodingIso},
+                                                      {"utf8", EncodingUtf8},
+                                                      {"ISO-8859-1", EncodingIso},
+                                                      {"", EncodingIso}};
     for (const auto& [name, mode] : cases) {
         XmlCtlDocument doc;
         const std::string text = std::string("<?xml encoding=\"") + name + "\"?><R/>";
@@ -87,6 +91,15 @@ TEST(XmlParse, TextFollowedByChildKeepsBoth) {
     EXPECT_NE(doc.Root().FindChild("C"), nullptr);
 }
 
+TEST(XmlParse, TextBeforeChildrenSurvivesRepeatedSaves) {
+    XmlCtlDocument doc;
+    ASSERT_TRUE(parse(doc, "<?xml ?><R>note<C/></R>").ok());
+    const std::string once = doc.toText();
+    ASSERT_TRUE(parse(doc, once).ok());
+    EXPECT_EQ(doc.Root().text(), "note");
+    EXPECT_EQ(doc.toText(), once);
+}
+
 TEST(XmlParse, WhitespaceOnlyTextIsNoText) {
     XmlCtlDocument doc;
     ASSERT_TRUE(parse(doc, "<?xml ?><R>   </R>").ok());
@@ -95,7 +108,8 @@ TEST(XmlParse, WhitespaceOnlyTextIsNoText) {
 
 TEST(XmlParse, DecodesOnlyTheSixByteReference) {
     XmlCtlDocument doc;
-    ASSERT_TRUE(parse(doc, "<?xml ?><R A=\"a&#x22;b\" B=\"&amp;\" C=\"x&#4\">&#x3c;&#x3E;</R>").ok());
+    ASSERT_TRUE(
+        parse(doc, "<?xml ?><R A=\"a&#x22;b\" B=\"&amp;\" C=\"x&#4\">&#x3c;&#x3E;</R>").ok());
     EXPECT_EQ(doc.Root().AttrText("A"), "a\"b");
     EXPECT_EQ(doc.Root().AttrText("B"), "&amp;");
     EXPECT_EQ(doc.Root().AttrText("C"), "x&#4");
@@ -152,7 +166,8 @@ TEST(XmlParse, StopsAtTheFirstNulByte) {
 
 TEST(XmlParse, FindNextInDocumentWalksInDocumentOrder) {
     XmlCtlDocument doc;
-    ASSERT_TRUE(parse(doc, "<?xml ?><R><A><X N=\"1\"/></A><X N=\"2\"><X N=\"3\"/></X><B/></R>").ok());
+    ASSERT_TRUE(
+        parse(doc, "<?xml ?><R><A><X N=\"1\"/></A><X N=\"2\"><X N=\"3\"/></X><B/></R>").ok());
     std::string order;
     for (const XmlCtlElement* x = doc.Root().FindNextInDocument("X"); x;
          x = x->FindNextInDocument("X")) {

@@ -48,7 +48,8 @@ TEST(XmlWrite, Utf8ModeWritesCodePoints) {
     doc.Root().AddAttr("V", "\x80<'|\xE4\x81");
     const std::string text = doc.toText();
     EXPECT_EQ(text.substr(0, 39), "<?xml version=\"1.0\" encoding=\"UTF8\"?>\r\n");
-    EXPECT_NE(text.find("V=\"\xE2\x82\xAC&#x3c;&#x27;&#x7c;\xC3\xA4\xEF\xBF\xBF\""), std::string::npos)
+    EXPECT_NE(text.find("V=\"\xE2\x82\xAC&#x3c;&#x27;&#x7c;\xC3\xA4\xEF\xBF\xBF\""),
+              std::string::npos)
         << text;
     XmlCtlDocument back;
     ASSERT_TRUE(back.ParseText(text).ok());
@@ -81,7 +82,8 @@ TEST(XmlLists, RecordChildrenPairFieldsWithNames) {
     XmlCtlDocument doc;
     XmlCtlElement& root = doc.Root();
     root.SetName("R");
-    root.AddRecordChildren("src1\tdst1\nsrc2\tdst2\textra\nonly", '\t', '\n', "DIR", "Source\tDest");
+    root.AddRecordChildren("src1\tdst1\nsrc2\tdst2\textra\nonly", '\t', '\n', "DIR",
+                           "Source\tDest");
     ASSERT_EQ(root.childCount(), 3u);
     EXPECT_EQ(root.FirstChild()->NextSibling()->attributeCount(), 2u);
     EXPECT_EQ(root.JoinRecordChildren(50000, '\t', '\n', "DIR", "Source\tDest"),

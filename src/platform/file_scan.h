@@ -1,0 +1,19 @@
+#pragma once
+
+// Lists the files of one folder, the way the administration finds its jobs.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace ravelin {
+
+// The names (without folder, Windows-1252) of the regular files directly inside folder whose
+// names match pattern (see wildcardMatch), sorted by name. Subfolders are not entered. When the
+// folder cannot be read, error is set and the result is empty; otherwise error is cleared.
+std::vector<std::string> scanFiles(const std::filesystem::path& folder, std::string_view pattern,
+                                   std::error_code& error, bool caseSensitive = false);
+
+} // namespace ravelin

@@ -1,0 +1,148 @@
+#include "ini_file.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ravelin {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n\f\v";
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view withoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+bool IniFile::equalsIgnoreCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+IniFile IniFile::parse(std::string_view text) {
+    IniFile ini;
+    Section* current = nullptr;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+
+        if (line.empty() || line.front() == ';') {
+            continue;
+        }
+        if (line.front() == '[') {
+            const auto close = line.find(']');
+            const auto name = trimmed(line.substr(
+                1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            current = ini.findSection(name);
+            if (current == nullptr) {
+                current = &ini.m_sections.emplace_back(Section{std::string(name), {}});
+            }
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (current == nullptr || equals == std::string_view::npos) {
+            continue;
+        }
+        const auto key = trimmed(line.substr(0, equals));
+        const bool known = std::ranges::any_of(
+            current->entries, [&](const Entry& e) { return equalsIgnoreCase(e.key, key); });
+        if (!key.empty() && !known) {
+            current->entries.push_back(Entry{
+                std::string(key), std::string(withoutQuotes(trimmed(line.substr(equals + 1))))});
+        }
+    }
+    return ini;
+}
+
+const IniFile::Section* IniFile::findSection(std::string_view name) const {
+    const auto it = std::ranges::find_if(
+        m_sections, [&](const Section& s) { return equalsIgnoreCase(s.name, name); });
+    return it == m_sections.end() ? nullptr : &*it;
+}
+
+IniFile::Section* IniFile::findSection(std::string_view name) {
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+std::optional<std::string_view> IniFile::value(std::string_view section,
+                                               std::string_view key) const {
+    const Section* found = findSection(section);
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    for (const Entry& entry : found->entries) {
+        if (equalsIgnoreCase(entry.key, key)) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+    Section* target = findSection(section);
+    if (target == nullptr) {
+        target = &m_sections.emplace_back(Section{std::string(section), {}});
+    }
+    for (Entry& entry : target->entries) {
+        if (equalsIgnoreCase(entry.key, key)) {
+            entry.value = value;
+            return;
+        }
+    }
+    target->entries.push_back(Entry{std::string(key), std::string(value)});
+}
+
+void IniFile::removeSection(std::string_view section) {
+    std::erase_if(m_sections, [&](const Section& s) { return equalsIgnoreCase(s.name, section); });
+}
+
+std::vector<std::string> IniFile::sections() const {
+    std::vector<std::string> names;
+    for (const Section& section : m_sections) {
+        names.push_back(section.name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> names;
+    if (const Section* found = findSection(section)) {
+        for (const Entry& entry : found->entries) {
+            names.push_back(entry.key);
+        }
+    }
+    return names;
+}
+
+std::string IniFile::serialize() const {
+    std::string text;
+    for (const Section& section : m_sections) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += '[' + section.name + "]\n";
+        for (const Entry& entry : section.entries) {
+            text += entry.key + "=\"" + entry.value + "\"\n";
+        }
+    }
+    return text;
+}
+
+} // namespace ravelin

@@ -1,0 +1,116 @@
+#include "atomic_file.h"
+#include "bounded_text.h"
+#include "file_names.h"
+#include "file_scan.h"
+#include "temporary_file.h"
+#include "temporary_folder.h"
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+namespace {
+
+TEST(WildcardMatch, StarAndQuestionMarkAgainstATable) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"job.atp", "*.atp", true},
+        {"JOB.ATP", "*.atp", true},
+        {"job.atp.bak", "*.atp", false},
+        {"job.atp", "job.at?", true},
+        {"job.at", "job.at?", false},
+        {"", "*", true},
+        {"abc", "a*b*c", true},
+        {"aXbYc", "a*b*c", true},
+        {"acb", "a*b*c", false},
+        {"\xC4pfel.txt", "\xE4*", true},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wildcardMatch(c.name, c.pattern), c.matches) << c.name << " / " << c.pattern;
+    }
+    EXPECT_FALSE(wildcardMatch("JOB.ATP", "*.atp", true));
+}
+
+TEST(StripExtension, CutsOnlyTheLastComponentsExtension) {
+    EXPECT_EQ(stripExtension("/jobs/copy.atp"), "/jobs/copy");
+    EXPECT_EQ(stripExtension("archive.tar.gz"), "archive.tar");
+    EXPECT_EQ(stripExtension("/etc.d/readme"), "/etc.d/readme");
+    EXPECT_EQ(stripExtension("/home/.profile"), "/home/.profile");
+    EXPECT_EQ(stripExtension("noext"), "noext");
+}
+
+TEST(BoundedText, CopiesAndAppendsWithinTheLimit) {
+    EXPECT_EQ(truncated("abcdef", 3), "abc");
+    EXPECT_EQ(truncated("ab", 3), "ab");
+    std::string text = "abc";
+    EXPECT_TRUE(appendBounded(text, "de", 5));
+    EXPECT_FALSE(appendBounded(text, "f", 5));
+    EXPECT_EQ(text, "abcde");
+}
+
+TEST(ScanFiles, ListsMatchingFilesOfOneFolderSorted) {
+    const TemporaryFolder folder;
+    folder.write("b.atp", "");
+    folder.write("A.ATP", "");
+    folder.write("c.txt", "");
+    folder.write("sub/d.atp", "");
+    std::filesystem::create_directory(folder.path() / "dir.atp");
+
+    std::error_code error;
+    EXPECT_EQ(scanFiles(folder.path(), "*.atp", error),
+              (std::vector<std::string>{"A.ATP", "b.atp"}));
+    EXPECT_FALSE(error);
+
+    EXPECT_TRUE(scanFiles(folder.path() / "missing", "*", error).empty());
+    EXPECT_TRUE(error);
+}
+
+TEST(TemporaryFile, EachCallCreatesAFileOfItsOwn) {
+    const TemporaryFolder folder;
+    std::error_code error;
+    const auto first = createTemporaryFile(folder.path(), "job-", error);
+    const auto second = createTemporaryFile(folder.path(), "job-", error);
+    ASSERT_FALSE(error);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(first.parent_path(), folder.path());
+    EXPECT_EQ(first.filename().string().rfind("job-", 0), 0U);
+
+    EXPECT_TRUE(createTemporaryFile(folder.path(), "../escape-", error).empty());
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(createTemporaryFile(folder.path() / "missing", "x", error).empty());
+    EXPECT_TRUE(error);
+}
+
+TEST(ReplaceFileAtomically, ReplacesContentAndKeepsPermissions) {
+    const TemporaryFolder folder;
+    const auto target = folder.write("data.txt", "old");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write);
+    std::error_code error;
+    ASSERT_TRUE(replaceFileAtomically(target, "new", error));
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+
+    const auto created = folder.path() / "file.ini";
+    EXPECT_TRUE(replaceFileAtomically(created, "x", error));
+    EXPECT_EQ(std::filesystem::status(created).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::others_read);
+    // The folder must exist: creating folders is the caller's decision.
+    EXPECT_FALSE(replaceFileAtomically(folder.path() / "new" / "file.ini", "x", error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+} // namespace
+} // namespace ravelin
