@@ -10,8 +10,13 @@ DATETIME SystemClock::localNow() const {
     if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &parts) == nullptr) {
         return DATETIME{};
     }
-    return DATETIME{parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900,
-                    parts.tm_hour, parts.tm_min,     parts.tm_sec, 0};
+    return DATETIME{parts.tm_mday,
+                    parts.tm_mon + 1,
+                    parts.tm_year + 1900,
+                    parts.tm_hour,
+                    parts.tm_min,
+                    parts.tm_sec,
+                    0};
 }
 
 } // namespace ravelin

@@ -3,7 +3,8 @@
 // The one channel through which the core and the object kinds talk to people. The desktop
 // application, the command-line runner and the tests each implement it. Every call may come from
 // a worker thread; an implementation hands the call to wherever it shows things and returns only
-// when that is done, so lines keep the order in which they were written.
+// when that is done, so lines keep the order in which they were written. An implementation lives
+// longer than every run it serves: a worker may still be answering a box after its run ended.
 
 #include <string>
 #include <string_view>
@@ -15,20 +16,20 @@ enum class BoxKind { Error = 1, Warning = 2, Information = 3 };
 
 // One line of run information, already resolved to text by the engine.
 struct RunInfoLine {
-    int level = 1;             // 1 to 4
-    std::string time;          // "HH:MM:SS"
-    std::string objectName;    // may be empty
-    std::string key;           // "RUNINFO" catalogue key
+    int level = 1;          // 1 to 4
+    std::string time;       // "HH:MM:SS"
+    std::string objectName; // may be empty
+    std::string key;        // "RUNINFO" catalogue key
     std::vector<std::string> params;
-    std::string message;       // the catalogue text with the parameters filled in
-    std::string variables;     // the store's description, empty without a store
+    std::string message;   // the catalogue text with the parameters filled in
+    std::string variables; // the store's description, empty without a store
 };
 
 // One row of the variable list the break-point question shows.
 struct VariableRow {
     std::string name;
     std::string value;
-    std::string typeName;      // "DATATYPES" text of the type
+    std::string typeName; // "DATATYPES" text of the type
 };
 
 struct BreakPointRequest {

@@ -1,0 +1,238 @@
+#include "engine.h"
+
+#include "catalogue.h"
+#include "object_families.h"
+#include "run_token.h"
+#include "taskpool.h"
+#include "user_interface.h"
+
+#include <cassert>
+#include <new>
+#include <utility>
+
+namespace ravelin {
+
+namespace {
+
+int execLevel(const OBJECT& object, int bit) {
+    return (object.ExecLevels() & bit) != 0 ? 1 : 4;
+}
+
+} // namespace
+
+Engine::Engine(TASKPOOL& job) : m_job(job) {}
+
+void Engine::indexJob() {
+    m_events.clear();
+    m_runs.clear();
+    // Only events fire, and an inactive one never does; nothing else needs polling.
+    for (const auto& object : m_job.objects()) {
+        m_runs[object.get()];
+        if (auto* event = dynamic_cast<EVENT*>(object.get()); event && event->active()) {
+            m_events.push_back(event);
+        }
+    }
+    for (const auto& link : m_job.links()) {
+        m_runs[&link->fromObject()].outgoing.push_back(link.get());
+    }
+}
+
+bool Engine::prepare() {
+    assert(m_job.runContext() != nullptr);
+    m_job.tokens().clear();
+    indexJob();
+    m_eventStore = VARLIST(&m_job.runContext()->globals);
+    for (const auto& object : m_job.objects()) {
+        if (object->PrepareRun() < 0) {
+            m_prepared = false;
+            return false;
+        }
+    }
+    m_prepared = true;
+    return true;
+}
+
+int Engine::step() {
+    try {
+        if (pollEvents() == kEndRun) {
+            return kEndRun;
+        }
+        RunTokenList& tokens = m_job.tokens();
+        int progress = 0;
+        // Tokens appended on the way are advanced in the same pass.
+        for (std::size_t index = 0; index < tokens.size(); ++index) {
+            const int result = advance(tokens[index]);
+            if (result == kEndRun) {
+                return kEndRun;
+            }
+            progress += result;
+        }
+        tokens.removeDone();
+        return progress;
+    } catch (const std::bad_alloc&) {
+        m_job.runContext()->ui.errorBox(BoxKind::Error, "AllocMemory");
+        return kEndRun;
+    }
+}
+
+Engine::ObjectRun& Engine::runOf(const OBJECT& object) {
+    return m_runs[&object];
+}
+
+int Engine::pollEvents() {
+    m_eventStore.clear();
+    m_eventStore.setReturnCode(returncode::kNone);
+    for (EVENT* event : m_events) {
+        if (event->Poll(m_eventStore) == kPollFired &&
+            followLinks(*event, m_eventStore) == kEndRun) {
+            return kEndRun;
+        }
+    }
+    return 0;
+}
+
+int Engine::advance(RUNTOKEN& token) {
+    switch (token.state) {
+    case TokenState::Pending:
+        return startPending(token);
+    case TokenState::Started:
+        return checkStarted(token);
+    case TokenState::Done:
+        break;
+    }
+    return 0;
+}
+
+int Engine::startPending(RUNTOKEN& token) {
+    OBJECT& object = *token.object;
+    // An inactive object holds its tokens for good; a busy one until it is free again.
+    ObjectRun& run = runOf(object);
+    if (!object.active() || run.busy || object.Status() == kStatusRunning) {
+        return 0;
+    }
+    logExec(execLevel(object, kExecBeginAtLevel1), "ExecBegin", object, &token.variables, false);
+    if (checkBreakPoint(object, token.variables) == kEndRun) {
+        return kEndRun;
+    }
+    run.busy = true;
+    object.Start(token.variables);
+    token.state = TokenState::Started;
+    return 1;
+}
+
+int Engine::checkStarted(RUNTOKEN& token) {
+    OBJECT& object = *token.object;
+    switch (object.Status()) {
+    case kStatusFinished:
+        logExec(execLevel(object, kExecEndAtLevel1), "ExecEnd", object, &token.variables, true);
+        token.state = TokenState::Done;
+        runOf(object).busy = false;
+        // The token ends here, so its store can travel on without a copy.
+        return followLinks(object, token.variables, true) == kEndRun ? kEndRun : 1;
+    case kStatusFinishedStop:
+        logExec(1, "Stop", object, nullptr, false);
+        token.state = TokenState::Done;
+        runOf(object).busy = false;
+        return 1;
+    case kStatusMulti:
+        logExec(1, "ExecMulti", object, &token.variables, true);
+        return followLinks(object, token.variables) == kEndRun ? kEndRun : 1;
+    default:
+        return 0;
+    }
+}
+
+int Engine::followLinks(OBJECT& object, VARLIST& variables, bool consume) {
+    // Asked even without links: a condition evaluates itself now.
+    const int chosen = object.ChosenPlug();
+    const std::vector<LINK*>& outgoing = runOf(object).outgoing;
+    if (outgoing.empty()) {
+        return 0;
+    }
+    try {
+        RunTokenList& tokens = m_job.tokens();
+        const LINK* pending = nullptr;
+        for (const LINK* link : outgoing) {
+            if (!link->active() || (chosen != 0 && link->from().id() != chosen)) {
+                continue;
+            }
+            if (pending != nullptr) {
+                tokens.append(pending->toObject(), variables);
+            }
+            pending = link;
+        }
+        if (pending == nullptr) {
+            return 0;
+        }
+        if (consume) {
+            tokens.append(pending->toObject(), std::move(variables));
+        } else {
+            tokens.append(pending->toObject(), variables);
+        }
+        return 0;
+    } catch (const std::bad_alloc&) {
+        m_job.runContext()->ui.errorBox(BoxKind::Error, "AllocMemory");
+        return kEndRun;
+    }
+}
+
+int Engine::checkBreakPoint(const OBJECT& object, const VARLIST& variables) {
+    if (!m_job.singleStep() && !object.breakPoint()) {
+        return 0;
+    }
+    RunContext& run = *m_job.runContext();
+    const BreakPointRequest request{object.name(), variables.returnCodeText(run.catalogue),
+                                    variables.rows(run.catalogue)};
+    switch (run.ui.breakPoint(request)) {
+    case BreakDecision::Abort:
+        return kEndRun;
+    case BreakDecision::SingleStep:
+        m_job.setSingleStep(true);
+        return 0;
+    case BreakDecision::Continue:
+        break;
+    }
+    m_job.setSingleStep(false);
+    return 0;
+}
+
+void Engine::end() {
+    if (m_prepared) {
+        m_prepared = false;
+        for (const auto& object : m_job.objects()) {
+            object->EndRun();
+        }
+    }
+    m_job.tokens().clear();
+}
+
+bool Engine::idle() const {
+    const RunTokenList& tokens = m_job.tokens();
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        const RUNTOKEN& token = tokens[index];
+        const bool stuck = token.state == TokenState::Pending && !token.object->active();
+        if (token.state != TokenState::Done && !stuck) {
+            return false;
+        }
+    }
+    for (const EVENT* event : m_events) {
+        if (event->canFireAgain()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Engine::logExec(int level, const char* key, const OBJECT& object, const VARLIST* variables,
+                     bool withReturnCode) {
+    if (level > m_job.infoLevel()) {
+        return;
+    }
+    if (!withReturnCode) {
+        object.log(level, key, variables);
+        return;
+    }
+    object.log(level, key, variables, {variables->returnCodeText(m_job.runContext()->catalogue)});
+}
+
+} // namespace ravelin

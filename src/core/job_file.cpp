@@ -1,0 +1,251 @@
+#include "job_file.h"
+
+#include "cp1252.h"
+#include "taskpool.h"
+#include "user_interface.h"
+#include "xml_document.h"
+
+#include <new>
+
+namespace ravelin {
+
+namespace {
+
+constexpr std::string_view kRootName = "TASKPOOL";
+
+JobFileResult failure(int status, std::vector<std::string> params = {}) {
+    return {status, std::string(xmlStatusKey(status)), std::move(params)};
+}
+
+JobFileResult outOfMemory() {
+    return failure(xmlstatus::kAllocMemory);
+}
+
+void writeJobProperties(const TASKPOOL& job, XmlCtlElement& element) {
+    for (const PropertyEntry& entry : TASKPOOL::properties()) {
+        std::string value = job.GetProperty(entry.id).value_or("");
+        std::string_view cut = cutText(value, kMaxPlugPropertyText);
+        if (entry.storage == PropertyStorage::ChildElement) {
+            element.AddChildText(entry.name, cut);
+        } else {
+            element.AddAttr(entry.name, cut);
+        }
+    }
+}
+
+void writeLink(const LINK& link, XmlCtlElement& links) {
+    XmlCtlElement& element = links.AddChild("LINK");
+    element.AddAttr("FromObject", link.fromObject().name());
+    element.AddAttrInt("FromPlug", link.from().id());
+    element.AddAttr("ToObject", link.toObject().name());
+    element.AddAttrInt("ToPlug", link.to().id());
+    element.AddAttrInt("Active", link.active() ? 1 : 0);
+}
+
+void readJobProperties(TASKPOOL& job, const XmlCtlElement& element) {
+    for (auto* attr = element.FirstAttribute(); attr; attr = attr->NextAttribute()) {
+        job.SetPropertyByName(attr->name(), attr->value());
+    }
+    for (auto* child = element.FirstChild(); child; child = child->NextSibling()) {
+        job.SetPropertyByName(child->name(), child->text());
+    }
+}
+
+int readObjects(TASKPOOL& job, const XmlCtlElement& objects) {
+    for (auto* child = objects.FirstChild(); child; child = child->NextSibling()) {
+        if (!job.kinds().findByTag(child->name())) {
+            continue; // a kind this program does not know
+        }
+        std::unique_ptr<OBJECT> object = job.createObject(child->name());
+        if (!object) {
+            return xmlstatus::kAllocMemory;
+        }
+        if (int status = object->ReadXml(*child); status < 0) {
+            return status;
+        }
+        job.appendObject(std::move(object));
+    }
+    return 0;
+}
+
+// The object a link end names, or null for a blank or unknown name.
+OBJECT* linkEnd(const TASKPOOL& job, const XmlCtlElement& link, std::string_view attr) {
+    std::string name = link.AttrText(attr, {}, kMaxNameLength);
+    return xmlIsBlank(name) ? nullptr : job.findObject(name);
+}
+
+void readLinks(TASKPOOL& job, const XmlCtlElement& links) {
+    for (auto* child = links.FirstChild(); child; child = child->NextSibling()) {
+        OBJECT* fromObject = linkEnd(job, *child, "FromObject");
+        OBJECT* toObject = linkEnd(job, *child, "ToObject");
+        if (!fromObject || !toObject) {
+            continue;
+        }
+        PLUG* from = fromObject->findPlug(child->AttrInt("FromPlug", 0));
+        PLUG* to = toObject->findPlug(child->AttrInt("ToPlug", 0));
+        if (!from || !to) {
+            continue;
+        }
+        job.addLink(*from, *to).setActive(child->AttrInt("Active", 1) != 0);
+    }
+}
+
+} // namespace
+
+int writeJobElement(const TASKPOOL& job, XmlCtlElement& element, bool selectedOnly) {
+    element.SetName(kRootName);
+    writeJobProperties(job, element);
+    XmlCtlElement& objects = element.AddChild("OBJECTS");
+    for (const auto& object : job.objects()) {
+        if (selectedOnly && object->selection() == kSelectNone) {
+            continue;
+        }
+        if (int status = object->WriteXml(objects.AddChild()); status < 0) {
+            return status;
+        }
+    }
+    XmlCtlElement& links = element.AddChild("LINKS");
+    for (const auto& link : job.links()) {
+        if (!selectedOnly || link->selected()) {
+            writeLink(*link, links);
+        }
+    }
+    return 0;
+}
+
+int readJobElement(TASKPOOL& job, const XmlCtlElement& element) {
+    job.clear();
+    readJobProperties(job, element);
+    if (const XmlCtlElement* objects = element.FindChild("OBJECTS")) {
+        if (int status = readObjects(job, *objects); status < 0) {
+            return status;
+        }
+    }
+    if (const XmlCtlElement* links = element.FindChild("LINKS")) {
+        readLinks(job, *links);
+    }
+    return 0;
+}
+
+JobFileResult loadJobFile(TASKPOOL& job, const std::filesystem::path& path) {
+    try {
+        std::string pathText = cp1252FromPath(path);
+        XmlCtlDocument document;
+        XmlResult parsed = document.LoadFile(path);
+        if (!parsed.ok()) {
+            return failure(parsed.status,
+                           {pathText, std::to_string(parsed.line), std::to_string(parsed.column)});
+        }
+        if (!document.Root().NameIs(kRootName)) {
+            return {-1, "BadRootNode", {pathText, std::string(kRootName)}};
+        }
+        TASKPOOL fresh(job.kinds());
+        fresh.copyPropertiesFrom(job);
+        if (int status = readJobElement(fresh, document.Root()); status < 0) {
+            return failure(status, {pathText});
+        }
+        // Only real changes should make the job worth writing back.
+        fresh.setModified(false);
+        job.swapContent(fresh);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+JobFileResult saveJobFile(const TASKPOOL& job, const std::filesystem::path& path,
+                          bool selectedOnly) {
+    try {
+        std::string pathText = cp1252FromPath(path);
+        XmlCtlDocument document;
+        if (int status = writeJobElement(job, document.Root(), selectedOnly); status < 0) {
+            return failure(status, {pathText});
+        }
+        if (int status = document.SaveFile(path); status < 0) {
+            return failure(status, {pathText});
+        }
+        return {};
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+JobFileResult pasteJobText(TASKPOOL& job, std::string_view text) {
+    try {
+        XmlCtlDocument document;
+        if (!document.ParseText(text).ok() || !document.Root().NameIs(kRootName)) {
+            return {-1, {}, {}}; // not job text: nothing to paste
+        }
+        TASKPOOL pasted(job.kinds());
+        if (int status = readJobElement(pasted, document.Root()); status < 0) {
+            return failure(status);
+        }
+        // Links were resolved among the pasted objects, so renaming cannot break them.
+        std::vector<std::unique_ptr<LINK>> links = pasted.releaseLinks();
+        for (auto& item : pasted.releaseObjects()) {
+            OBJECT& object = job.appendObject(std::move(item));
+            object.markSelected();
+            job.makeUniqueName(object);
+        }
+        for (auto& link : links) {
+            job.appendLink(std::move(link));
+        }
+        return {};
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+JobFileResult copyJob(TASKPOOL& target, const TASKPOOL& source) {
+    try {
+        XmlCtlDocument document;
+        if (int status = writeJobElement(source, document.Root(), false); status < 0) {
+            return failure(status);
+        }
+        TASKPOOL fresh(target.kinds());
+        fresh.copyPropertiesFrom(target);
+        fresh.setModified(target.modified());
+        if (int status = readJobElement(fresh, document.Root()); status < 0) {
+            return failure(status);
+        }
+        target.swapContent(fresh);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+int reportJobFileResult(const JobFileResult& result, UserInterface& ui) {
+    if (result.ok()) {
+        return 0;
+    }
+    if (!result.key.empty()) {
+        ui.errorBox(BoxKind::Error, result.key, result.params);
+    }
+    return -1;
+}
+
+int loadJobFile(TASKPOOL& job, const std::filesystem::path& path, UserInterface& ui) {
+    return reportJobFileResult(loadJobFile(job, path), ui);
+}
+
+int saveJobFile(const TASKPOOL& job, const std::filesystem::path& path, bool selectedOnly,
+                UserInterface& ui) {
+    return reportJobFileResult(saveJobFile(job, path, selectedOnly), ui);
+}
+
+int pasteJobText(TASKPOOL& job, std::string_view text, UserInterface& ui) {
+    return reportJobFileResult(pasteJobText(job, text), ui);
+}
+
+int copyJob(TASKPOOL& target, const TASKPOOL& source, UserInterface& ui) {
+    return reportJobFileResult(copyJob(target, source), ui);
+}
+
+std::string jobText(const TASKPOOL& job, bool selectedOnly) {
+    XmlCtlDocument document;
+    writeJobElement(job, document.Root(), selectedOnly);
+    return document.toText();
+}
+
+} // namespace ravelin

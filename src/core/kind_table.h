@@ -1,0 +1,51 @@
+#pragma once
+
+// The static description of every object kind: one row per kind names its element tag, kind code,
+// family, picture, default name and the factory that creates it. The concrete table lives with
+// the concrete classes (ravelin_objects); the core only knows this shape.
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace ravelin {
+
+class OBJECT;
+class TASKPOOL;
+struct KindInfo;
+
+enum class ObjectFamily { Action, Event, FlowControl };
+
+// Creates a fresh object of the row's class attached to job but not appended to it: no plugs,
+// no name. The caller owns the result.
+using ObjectFactory = std::unique_ptr<OBJECT> (*)(TASKPOOL& job, const KindInfo& kind);
+
+struct KindInfo {
+    std::string_view tag; // element name in the job file, e.g. "IMMEDIATE"
+    int kind = 0;         // e.g. 201; the editor's add commands use it
+    ObjectFamily family = ObjectFamily::Action;
+    std::string_view picture;     // picture resource name, empty when the kind draws itself
+    int nameStringId = 0;         // resource string of the default name
+    std::string_view defaultName; // its German text (Windows-1252)
+    ObjectFactory factory = nullptr;
+};
+
+// A view of rows sorted by tag in byte order. The rows must outlive the table and every object
+// created through it (in practice they are static arrays).
+class KindTable {
+public:
+    KindTable() = default;
+    // Asserts that the rows are sorted by tag.
+    explicit KindTable(std::span<const KindInfo> rowsSortedByTag);
+
+    // Case-sensitive binary search; null when no row has the tag.
+    const KindInfo* findByTag(std::string_view tag) const;
+    // Null when no row has the code.
+    const KindInfo* findByKind(int kind) const;
+    std::span<const KindInfo> rows() const { return m_rows; }
+
+private:
+    std::span<const KindInfo> m_rows;
+};
+
+} // namespace ravelin

@@ -1,0 +1,351 @@
+#include "object.h"
+
+#include "kind_table.h"
+#include "protocol_file.h"
+#include "result_variables.h"
+#include "taskpool.h"
+#include "xml_document.h"
+
+#include <algorithm>
+
+namespace ravelin {
+
+namespace {
+
+constexpr PropertyEntry kObjectTable[] = {
+    {"Active", OBJECT::kPropActive, PropertyStorage::Attribute},
+    {"BreakPoint", OBJECT::kPropBreakPoint, PropertyStorage::Attribute},
+    {"ClearVars", OBJECT::kPropClearVars, PropertyStorage::Attribute},
+    {"CreateVars", OBJECT::kPropCreateVars, PropertyStorage::Attribute},
+    {"Name", OBJECT::kPropName, PropertyStorage::Attribute},
+    {"Outline", OBJECT::kPropOutline, PropertyStorage::Attribute},
+    {"ProtocolFile", OBJECT::kPropProtocolFile, PropertyStorage::Attribute},
+    {"Qualifier", OBJECT::kPropQualifier, PropertyStorage::Attribute},
+    {"Select", OBJECT::kPropSelect, PropertyStorage::Attribute},
+};
+static_assert(isSortedByName(kObjectTable));
+
+// Four integers, each an optional "-" and digits followed by one separator of any kind; anything
+// that does not fit gives the empty rectangle.
+SheetRect parseOutline(std::string_view text) {
+    int values[4] = {};
+    std::size_t pos = 0;
+    for (int& value : values) {
+        std::size_t start = pos;
+        if (pos < text.size() && text[pos] == '-') {
+            ++pos;
+        }
+        std::size_t digitsStart = pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            ++pos;
+        }
+        if (pos == digitsStart) {
+            return {};
+        }
+        value = parseDecimal(text.substr(start, pos - start));
+        if (pos < text.size()) {
+            ++pos;
+        }
+    }
+    return {values[0], values[1], values[2], values[3]};
+}
+
+std::string formatOutline(const SheetRect& r) {
+    return std::to_string(r.left) + ',' + std::to_string(r.top) + ',' + std::to_string(r.right) +
+           ',' + std::to_string(r.bottom);
+}
+
+} // namespace
+
+OBJECT::OBJECT(TASKPOOL& job, const KindInfo& kind) : m_job(&job), m_kind(&kind) {}
+
+OBJECT::~OBJECT() = default;
+
+std::string_view OBJECT::tag() const {
+    return m_kind->tag;
+}
+
+void OBJECT::setModified() {
+    m_job->setModified(true);
+}
+
+PropertyTable OBJECT::commonProperties() {
+    return kObjectTable;
+}
+
+std::optional<std::string> OBJECT::GetProperty(int id) const {
+    switch (id) {
+    case kPropActive:
+        return std::to_string(m_active);
+    case kPropName:
+        return m_name;
+    case kPropOutline:
+        return formatOutline(m_outline);
+    case kPropClearVars:
+        return std::to_string(m_clearVars);
+    case kPropCreateVars:
+        return std::to_string(m_createVars);
+    case kPropSelect:
+        return std::to_string(m_select);
+    case kPropQualifier:
+        return m_qualifier;
+    case kPropBreakPoint:
+        return std::to_string(m_breakPoint);
+    case kPropProtocolFile:
+        return m_protocolFile;
+    default:
+        return std::nullopt;
+    }
+}
+
+int OBJECT::SetProperty(int id, std::string_view value) {
+    switch (id) {
+    case kPropActive:
+        m_active = parseDecimal(value);
+        return 0;
+    case kPropName:
+        setName(value);
+        return 0;
+    case kPropOutline:
+        m_outline = parseOutline(value);
+        return 0;
+    case kPropClearVars:
+        m_clearVars = parseDecimal(value);
+        return 0;
+    case kPropCreateVars:
+        m_createVars = parseDecimal(value);
+        return 0;
+    case kPropSelect:
+        m_select = parseDecimal(value);
+        return 0;
+    case kPropQualifier:
+        m_qualifier = value;
+        return 0;
+    case kPropBreakPoint:
+        m_breakPoint = parseDecimal(value);
+        return 0;
+    case kPropProtocolFile:
+        m_protocolFile = value;
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+int OBJECT::SetPropertyByName(std::string_view name, std::string_view value) {
+    if (const PropertyEntry* entry = findProperty(kObjectTable, name)) {
+        return SetProperty(entry->id, value);
+    }
+    if (const PropertyEntry* entry = findProperty(ownProperties(), name)) {
+        return SetProperty(entry->id, value);
+    }
+    return -1;
+}
+
+int OBJECT::ReadXml(const XmlCtlElement& element) {
+    for (auto* attr = element.FirstAttribute(); attr; attr = attr->NextAttribute()) {
+        SetPropertyByName(attr->name(), attr->value());
+    }
+    for (auto* child = element.FirstChild(); child; child = child->NextSibling()) {
+        SetPropertyByName(child->name(), child->text());
+    }
+    if (const XmlCtlElement* plugs = element.FindChild("PLUGS")) {
+        readPlugs(*plugs);
+    }
+    return 0;
+}
+
+void OBJECT::readPlugs(const XmlCtlElement& plugsElement) {
+    for (auto* child = plugsElement.FirstChild(); child; child = child->NextSibling()) {
+        auto plug = std::make_unique<PLUG>(*this);
+        for (auto* attr = child->FirstAttribute(); attr; attr = attr->NextAttribute()) {
+            plug->SetPropertyByName(attr->name(), attr->value());
+        }
+        for (auto* field = child->FirstChild(); field; field = field->NextSibling()) {
+            plug->SetPropertyByName(field->name(), field->text());
+        }
+        m_plugs.push_back(std::move(plug));
+    }
+}
+
+int OBJECT::WriteXml(XmlCtlElement& element) const {
+    element.SetName(tag());
+    for (const PropertyEntry& entry : kObjectTable) {
+        element.AddAttr(entry.name, cutText(GetProperty(entry.id).value_or(""), kMaxPropertyText));
+    }
+    writePlugs(element);
+    writeOwnProperties(element);
+    return 0;
+}
+
+void OBJECT::writePlugs(XmlCtlElement& element) const {
+    XmlCtlElement& plugsElement = element.AddChild("PLUGS");
+    for (const auto& plug : m_plugs) {
+        XmlCtlElement& plugElement = plugsElement.AddChild("PLUG");
+        for (const PropertyEntry& entry : PLUG::properties()) {
+            plugElement.AddAttr(entry.name, cutText(plug->GetProperty(entry.id).value_or(""),
+                                                    kMaxPlugPropertyText));
+        }
+    }
+}
+
+void OBJECT::writeOwnProperties(XmlCtlElement& element) const {
+    for (const PropertyEntry& entry : ownProperties()) {
+        std::string value = GetProperty(entry.id).value_or("");
+        std::string_view cut = cutText(value, kMaxPropertyText);
+        if (entry.storage == PropertyStorage::ChildElement) {
+            element.AddChildText(entry.name, cut);
+        } else {
+            element.AddAttr(entry.name, cut);
+        }
+    }
+}
+
+int OBJECT::PrepareRun() {
+    m_runVariables = nullptr;
+    return 0;
+}
+
+void OBJECT::Start(VARLIST& variables) {
+    m_runVariables = &variables;
+}
+
+void OBJECT::EndRun() {
+    closeProtocolFile();
+}
+
+std::string OBJECT::ResultVariables() const {
+    return {};
+}
+
+int OBJECT::Status() {
+    return kStatusFinished;
+}
+
+int OBJECT::Poll(VARLIST& /*variables*/) {
+    return kPollNotFired;
+}
+
+int OBJECT::ChosenPlug() {
+    return 0;
+}
+
+int OBJECT::ExecLevels() const {
+    return kExecBeginAtLevel1 | kExecEndAtLevel1;
+}
+
+void OBJECT::SetDefaultName() {
+    setName(m_kind->defaultName);
+}
+
+std::vector<InfoRow> OBJECT::FillInfoList(const Catalogue& /*catalogue*/) const {
+    return {InfoRow{}};
+}
+
+void OBJECT::CreatePlugs() {}
+
+void OBJECT::setName(std::string_view name) {
+    m_name = cutText(name, kMaxNameLength);
+}
+
+void OBJECT::toggleActive() {
+    m_active = m_active ? 0 : 1;
+    setModified();
+}
+
+void OBJECT::toggleBreakPoint() {
+    m_breakPoint = m_breakPoint ? 0 : 1;
+    setModified();
+}
+
+void OBJECT::setRect(const SheetRect& rect) {
+    m_outline = rect;
+    setModified();
+}
+
+void OBJECT::moveBy(int dx, int dy) {
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    SheetRect moved{m_outline.left + dx, m_outline.top + dy, m_outline.right + dx,
+                    m_outline.bottom + dy};
+    setRect(snapRectToRaster(moved, m_job->raster()));
+}
+
+void OBJECT::moveTo(SheetPoint topLeft) {
+    SheetRect moved{topLeft.x, topLeft.y, topLeft.x + m_outline.width(),
+                    topLeft.y + m_outline.height()};
+    setRect(snapRectToRaster(moved, m_job->raster()));
+}
+
+void OBJECT::makeCurrent() {
+    for (const auto& object : m_job->objects()) {
+        if (object->m_select == kSelectCurrent) {
+            object->m_select = kSelectMarked;
+        }
+    }
+    m_select = kSelectCurrent;
+}
+
+PLUG& OBJECT::addPlug(PlugType type, int dir, int pos, int val) {
+    m_plugs.push_back(std::make_unique<PLUG>(*this, type, dir, pos, nextPlugId(), val));
+    setModified();
+    return *m_plugs.back();
+}
+
+int OBJECT::nextPlugId() const {
+    int largest = 0;
+    for (const auto& plug : m_plugs) {
+        largest = std::max(largest, plug->id());
+    }
+    return largest + 1;
+}
+
+PLUG* OBJECT::findPlug(int id) const {
+    for (const auto& plug : m_plugs) {
+        if (plug->id() == id) {
+            return plug.get();
+        }
+    }
+    return nullptr;
+}
+
+PLUG* OBJECT::firstPlugOfType(PlugType type) const {
+    for (const auto& plug : m_plugs) {
+        if (plug->type() == type) {
+            return plug.get();
+        }
+    }
+    return nullptr;
+}
+
+PLUG* OBJECT::firstPlugWithVal(int val) const {
+    for (const auto& plug : m_plugs) {
+        if (plug->val() == val) {
+            return plug.get();
+        }
+    }
+    return nullptr;
+}
+
+int OBJECT::plugIdWithVal(int val) const {
+    const PLUG* plug = firstPlugWithVal(val);
+    return plug ? plug->id() : 0;
+}
+
+bool OBJECT::sideFree(int dir) const {
+    return std::none_of(m_plugs.begin(), m_plugs.end(),
+                        [dir](const auto& plug) { return plug->dir() == dir; });
+}
+
+void OBJECT::declareResultVariable(std::string& declarations, std::string_view variableName,
+                                   DataType type) const {
+    appendResultDeclaration(declarations, m_qualifier, variableName, type);
+}
+
+void OBJECT::log(int level, std::string_view key, const VARLIST* store,
+                 const std::vector<std::string>& params) const {
+    job().logRunInfo(level, key, name(), store, params);
+}
+
+} // namespace ravelin

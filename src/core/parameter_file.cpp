@@ -1,0 +1,74 @@
+#include "parameter_file.h"
+
+#include "cp1252.h"
+#include "global_variables.h"
+#include "user_interface.h"
+#include "xml_document.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ravelin {
+
+namespace {
+
+VARLIST readParameters(const XmlCtlElement& root, GlobalVariables& globals) {
+    VARLIST parameters(&globals);
+    for (const XmlCtlElement* child = root.FirstChild(); child != nullptr;
+         child = child->NextSibling()) {
+        const std::string name = child->AttrText("name", {}, kMaxParameterName);
+        if (xmlIsBlank(name)) {
+            continue;
+        }
+        std::string fullName = "Par." + name;
+        fullName.resize(std::min(fullName.size(), kMaxParameterName));
+        VARIABLE variable(std::move(fullName));
+        variable.setText(child->text().substr(0, kMaxParameterValue));
+        parameters.append(std::move(variable));
+    }
+    return parameters;
+}
+
+} // namespace
+
+std::string parameterFilePath(std::string_view folder) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') {
+        path += '/';
+    }
+    path += kParameterFileName;
+    return path;
+}
+
+std::optional<ParameterFileError> loadParameterFile(GlobalVariables& globals,
+                                                    std::string_view folder) {
+    globals.par().clear();
+    if (xmlIsBlank(folder)) {
+        return std::nullopt;
+    }
+    const std::string path = parameterFilePath(folder);
+    const std::filesystem::path fsPath = pathFromCp1252(path);
+    std::error_code error;
+    if (!std::filesystem::exists(fsPath, error)) {
+        return std::nullopt;
+    }
+    XmlCtlDocument document;
+    const XmlResult result = document.LoadFile(fsPath);
+    if (!result.ok()) {
+        return ParameterFileError{
+            std::string(xmlStatusKey(result.status)),
+            {path, std::to_string(result.line), std::to_string(result.column)}};
+    }
+    globals.par().copyFrom(readParameters(document.Root(), globals));
+    return std::nullopt;
+}
+
+bool loadParameterFile(GlobalVariables& globals, std::string_view folder, UserInterface& ui) {
+    const auto error = loadParameterFile(globals, folder);
+    if (error) {
+        ui.errorBox(BoxKind::Error, error->key, error->params);
+    }
+    return !error;
+}
+
+} // namespace ravelin

@@ -1,0 +1,71 @@
+#include "property_table.h"
+
+#include <climits>
+
+namespace ravelin {
+
+const PropertyEntry* findProperty(PropertyTable table, std::string_view name) {
+    auto it =
+        std::lower_bound(table.begin(), table.end(), name,
+                         [](const PropertyEntry& e, std::string_view n) { return e.name < n; });
+    if (it == table.end() || it->name != name) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+std::string_view cutText(std::string_view text, std::size_t maxChars) {
+    return text.substr(0, std::min(text.size(), maxChars));
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    auto blank = [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return b >= 1 && b <= 32;
+    };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+namespace {
+
+unsigned char foldCp1252(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<unsigned char>(c + 32);
+    }
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+        return static_cast<unsigned char>(c + 32);
+    }
+    switch (c) {
+    case 0x8A: // S caron
+    case 0x8C: // OE ligature
+    case 0x8E: // Z caron
+        return static_cast<unsigned char>(c + 16);
+    case 0x9F: // Y diaeresis
+        return 0xFF;
+    default:
+        return c;
+    }
+}
+
+} // namespace
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldCp1252(static_cast<unsigned char>(a[i])) !=
+            foldCp1252(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace ravelin

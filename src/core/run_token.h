@@ -1,0 +1,59 @@
+#pragma once
+
+// Run tokens: one pending or running execution of one object, carrying the variable store that
+// travels along the links. The job keeps them in insertion order for the duration of a run.
+
+#include "varlist.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace ravelin {
+
+class OBJECT;
+
+enum class TokenState { Done = 0, Pending = 1, Started = 2 };
+
+struct RUNTOKEN {
+    VARLIST variables;
+    OBJECT* object = nullptr;
+    TokenState state = TokenState::Pending;
+};
+
+// The job's tokens in insertion order. Tokens keep their address until they are removed, so an
+// object may hold on to the store of the token that started it. Removed tokens are kept for
+// reuse: a chain of objects then runs without allocating a token per step.
+class RunTokenList {
+public:
+    RunTokenList() = default;
+    RunTokenList(const RunTokenList&) = delete;
+    RunTokenList& operator=(const RunTokenList&) = delete;
+    ~RunTokenList();
+
+    // A pending token for object with a copy of (or with) variables, appended at the end. The
+    // list owns it. May throw std::bad_alloc.
+    RUNTOKEN& append(OBJECT& object, const VARLIST& variables);
+    RUNTOKEN& append(OBJECT& object, VARLIST&& variables);
+
+    std::size_t size() const { return m_tokens.size(); }
+    bool empty() const { return m_tokens.empty(); }
+    // Valid for index < size(); stays valid while tokens are appended.
+    RUNTOKEN& operator[](std::size_t index) { return *m_tokens[index]; }
+    const RUNTOKEN& operator[](std::size_t index) const { return *m_tokens[index]; }
+
+    // Removes every token in state Done, keeping the order of the others. Linear in size().
+    void removeDone();
+    // Destroys every token whatever its state.
+    void clear();
+
+private:
+    std::unique_ptr<RUNTOKEN> fresh(OBJECT& object);
+    // Keeps a removed token for reuse while there is room; otherwise leaves it to be destroyed.
+    void recycle(std::unique_ptr<RUNTOKEN>& token) noexcept;
+
+    std::vector<std::unique_ptr<RUNTOKEN>> m_tokens;
+    std::vector<std::unique_ptr<RUNTOKEN>> m_spare;
+};
+
+} // namespace ravelin

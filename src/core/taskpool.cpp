@@ -1,0 +1,234 @@
+#include "taskpool.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ravelin {
+
+namespace {
+
+constexpr PropertyEntry kTaskpoolTable[] = {
+    {"Demo", TASKPOOL::kPropDemo, PropertyStorage::Attribute},
+    {"Grid", TASKPOOL::kPropGrid, PropertyStorage::ChildElement},
+    {"Name", TASKPOOL::kPropName, PropertyStorage::Attribute},
+    {"Raster", TASKPOOL::kPropRaster, PropertyStorage::ChildElement},
+    {"ReadOnly", TASKPOOL::kPropReadOnly, PropertyStorage::Attribute},
+    {"Version", TASKPOOL::kPropVersion, PropertyStorage::Attribute},
+};
+static_assert(isSortedByName(kTaskpoolTable));
+
+} // namespace
+
+TASKPOOL::TASKPOOL(const KindTable& kinds) : m_kinds(&kinds) {}
+
+TASKPOOL::~TASKPOOL() {
+    clear();
+}
+
+PropertyTable TASKPOOL::properties() {
+    return kTaskpoolTable;
+}
+
+std::optional<std::string> TASKPOOL::GetProperty(int id) const {
+    switch (id) {
+    case kPropRaster:
+        return std::to_string(m_raster);
+    case kPropGrid:
+        return std::to_string(m_grid);
+    case kPropVersion:
+        return m_version;
+    case kPropDemo:
+        return std::to_string(m_demo);
+    case kPropReadOnly:
+        return std::to_string(m_readOnly);
+    case kPropName:
+        return m_name;
+    default:
+        return std::nullopt;
+    }
+}
+
+int TASKPOOL::SetProperty(int id, std::string_view value) {
+    switch (id) {
+    case kPropRaster:
+        m_raster = parseDecimal(value);
+        return 0;
+    case kPropGrid:
+        m_grid = parseDecimal(value);
+        return 0;
+    case kPropVersion:
+        m_version = cutText(value, kMaxVersionLength);
+        return 0;
+    case kPropDemo:
+        m_demo = parseDecimal(value);
+        return 0;
+    case kPropReadOnly:
+        m_readOnly = parseDecimal(value);
+        return 0;
+    case kPropName:
+        m_name = cutText(value, kMaxNameLength);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+int TASKPOOL::SetPropertyByName(std::string_view name, std::string_view value) {
+    const PropertyEntry* entry = findProperty(kTaskpoolTable, name);
+    return entry ? SetProperty(entry->id, value) : -1;
+}
+
+void TASKPOOL::copyPropertiesFrom(const TASKPOOL& other) {
+    m_version = other.m_version;
+    m_name = other.m_name;
+    m_readOnly = other.m_readOnly;
+    m_demo = other.m_demo;
+    m_raster = other.m_raster;
+    m_grid = other.m_grid;
+}
+
+std::unique_ptr<OBJECT> TASKPOOL::createObject(int kind) {
+    const KindInfo* info = m_kinds->findByKind(kind);
+    return info && info->factory ? info->factory(*this, *info) : nullptr;
+}
+
+std::unique_ptr<OBJECT> TASKPOOL::createObject(std::string_view tag) {
+    const KindInfo* info = m_kinds->findByTag(tag);
+    return info && info->factory ? info->factory(*this, *info) : nullptr;
+}
+
+OBJECT& TASKPOOL::appendObject(std::unique_ptr<OBJECT> object) {
+    object->attachTo(*this);
+    m_objects.push_back(std::move(object));
+    m_modified = true;
+    return *m_objects.back();
+}
+
+LINK& TASKPOOL::appendLink(std::unique_ptr<LINK> link) {
+    m_links.push_back(std::move(link));
+    m_modified = true;
+    return *m_links.back();
+}
+
+LINK& TASKPOOL::addLink(PLUG& from, PLUG& to) {
+    return appendLink(std::make_unique<LINK>(from, to));
+}
+
+void TASKPOOL::clear() {
+    m_tokens.clear();
+    // Links point into the objects' plugs, so they go first.
+    m_links.clear();
+    m_objects.clear();
+}
+
+void TASKPOOL::swapContent(TASKPOOL& other) {
+    std::swap(m_objects, other.m_objects);
+    std::swap(m_links, other.m_links);
+    std::swap(m_version, other.m_version);
+    std::swap(m_name, other.m_name);
+    std::swap(m_modified, other.m_modified);
+    std::swap(m_readOnly, other.m_readOnly);
+    std::swap(m_demo, other.m_demo);
+    std::swap(m_raster, other.m_raster);
+    std::swap(m_grid, other.m_grid);
+    for (const auto& object : m_objects) {
+        object->attachTo(*this);
+    }
+    for (const auto& object : other.m_objects) {
+        object->attachTo(other);
+    }
+}
+
+std::vector<std::unique_ptr<OBJECT>> TASKPOOL::releaseObjects() {
+    return std::exchange(m_objects, {});
+}
+
+std::vector<std::unique_ptr<LINK>> TASKPOOL::releaseLinks() {
+    return std::exchange(m_links, {});
+}
+
+OBJECT* TASKPOOL::findObject(std::string_view name, const OBJECT* skip) const {
+    for (const auto& object : m_objects) {
+        if (object.get() != skip && object->nameEquals(name)) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+LINK* TASKPOOL::findLinkTo(const PLUG& to) const {
+    for (const auto& link : m_links) {
+        if (&link->to() == &to) {
+            return link.get();
+        }
+    }
+    return nullptr;
+}
+
+LINK* TASKPOOL::findLink(const PLUG& from, const PLUG& to) const {
+    for (const auto& link : m_links) {
+        if (&link->from() == &from && &link->to() == &to) {
+            return link.get();
+        }
+    }
+    return nullptr;
+}
+
+void TASKPOOL::removeLink(LINK& link) {
+    std::erase_if(m_links, [&link](const auto& item) { return item.get() == &link; });
+    m_modified = true;
+}
+
+void TASKPOOL::eraseLinksOf(const OBJECT& object) {
+    std::erase_if(m_links, [&object](const auto& link) { return link->touches(object); });
+}
+
+void TASKPOOL::removeObject(OBJECT& object) {
+    eraseLinksOf(object);
+    std::erase_if(m_objects, [&object](const auto& item) { return item.get() == &object; });
+    m_modified = true;
+}
+
+namespace {
+
+// Splits "Job12" into "Job" and 12; "Timer" gives n 2; the base loses trailing blanks.
+std::pair<std::string, long long> nameBaseAndNumber(std::string_view name) {
+    std::size_t digitsStart = name.size();
+    while (digitsStart > 0 && name[digitsStart - 1] >= '0' && name[digitsStart - 1] <= '9') {
+        --digitsStart;
+    }
+    long long next = 2;
+    if (digitsStart < name.size()) {
+        constexpr long long kCap = 1'000'000'000'000'000LL;
+        long long value = 0;
+        for (char digit : name.substr(digitsStart)) {
+            value = std::min(value * 10 + (digit - '0'), kCap);
+        }
+        next = value + 1;
+    }
+    std::string_view base = name.substr(0, digitsStart);
+    while (!base.empty() && static_cast<unsigned char>(base.back()) <= 32) {
+        base.remove_suffix(1);
+    }
+    return {std::string(base), next};
+}
+
+} // namespace
+
+std::string TASKPOOL::uniqueName(const OBJECT& object) const {
+    if (!findObject(object.name(), &object)) {
+        return object.name();
+    }
+    auto [base, number] = nameBaseAndNumber(object.name());
+    for (;; ++number) {
+        std::string suffix = " " + std::to_string(number);
+        // Names are cut to their width; the number must survive the cut or the loop never ends.
+        std::string candidate =
+            base.substr(0, std::min(base.size(), kMaxNameLength - suffix.size())) + suffix;
+        if (!findObject(candidate, &object)) {
+            return candidate;
+        }
+    }
+}
+
+} // namespace ravelin

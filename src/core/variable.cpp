@@ -1,0 +1,330 @@
+#include "variable.h"
+
+#include "calendar.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace ravelin {
+
+namespace {
+
+constexpr int kMaxPadding = 9;
+
+char foldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isBlankByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 1 && byte <= 0x20;
+}
+
+std::string_view skipBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlankByte(text[i])) {
+        ++i;
+    }
+    return text.substr(i);
+}
+
+std::string twoDigitsJoined(int a, int b, int c, char separator, bool yearFirst) {
+    std::array<char, 32> buffer{};
+    if (yearFirst) {
+        std::snprintf(buffer.data(), buffer.size(), "%04d%c%02d%c%02d", a, separator, b, separator,
+                      c);
+    } else {
+        std::snprintf(buffer.data(), buffer.size(), "%02d%c%02d%c%02d", a, separator, b, separator,
+                      c);
+    }
+    return buffer.data();
+}
+
+} // namespace
+
+DataType dataTypeFromDeclaration(std::string_view declaration) {
+    if (declaration == "long") {
+        return DataType::Integer;
+    }
+    if (declaration == "double") {
+        return DataType::Double;
+    }
+    if (declaration == "blob") {
+        return DataType::Binary;
+    }
+    return DataType::Text;
+}
+
+std::string_view declarationName(DataType type) {
+    switch (type) {
+    case DataType::Integer:
+        return "long";
+    case DataType::Double:
+        return "double";
+    case DataType::Binary:
+        return "blob";
+    case DataType::None:
+    case DataType::Text:
+        break;
+    }
+    return "string";
+}
+
+std::string_view dataTypeKey(DataType type) {
+    switch (type) {
+    case DataType::Text:
+        return "Text";
+    case DataType::Integer:
+        return "Integer";
+    case DataType::Double:
+        return "Double";
+    case DataType::Binary:
+        return "Binary";
+    case DataType::None:
+        break;
+    }
+    return {};
+}
+
+std::string_view returnCodeKey(int returnCode) {
+    switch (returnCode) {
+    case returncode::kOk:
+        return "Ok";
+    case returncode::kError:
+        return "Error";
+    case returncode::kTimeout:
+        return "Timeout";
+    case returncode::kOutOfData:
+        return "OutOfData";
+    default:
+        return {};
+    }
+}
+
+std::string formatInteger(std::int32_t value, int width) {
+    // Through 64 bits so that the most negative value has a magnitude.
+    const std::int64_t wide = value;
+    std::string digits = std::to_string(wide < 0 ? -wide : wide);
+    const auto padded = static_cast<std::size_t>(std::clamp(width, 0, kMaxPadding));
+    if (digits.size() < padded) {
+        digits.insert(0, padded - digits.size(), '0');
+    }
+    return wide < 0 ? "-" + digits : digits;
+}
+
+std::string formatDouble(double value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::int32_t parseInteger(std::string_view text) {
+    text = skipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::int64_t magnitude = 0;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        magnitude = std::min(magnitude * 10 + (c - '0'), kLimit);
+    }
+    const std::int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
+    return static_cast<std::int32_t>(value);
+}
+
+double parseReal(std::string_view text) {
+    text = skipBlanks(text);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec != std::errc{} || std::isnan(value) || std::isinf(value)) {
+        return 0.0;
+    }
+    return value;
+}
+
+bool hasGlobalPrefix(std::string_view name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    const std::string_view prefix = name.substr(0, 4);
+    return namesEqual(prefix, "Sys.") || namesEqual(prefix, "Env.") || namesEqual(prefix, "Par.");
+}
+
+bool namesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldAscii(a[i]) != foldAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void VARIABLE::clearValue() {
+    m_bytes.clear();
+    m_integer = 0;
+    m_real = 0.0;
+    m_type = DataType::None;
+}
+
+void VARIABLE::setText(std::string_view text) {
+    clearValue();
+    m_bytes.assign(text.substr(0, text.find('\0')));
+    m_type = DataType::Text;
+}
+
+void VARIABLE::setBytes(std::string_view bytes) {
+    clearValue();
+    m_bytes.assign(bytes);
+    m_type = DataType::Binary;
+}
+
+void VARIABLE::setInteger(std::int32_t value) {
+    clearValue();
+    m_integer = value;
+    m_type = DataType::Integer;
+}
+
+void VARIABLE::setDouble(double value) {
+    clearValue();
+    m_real = value;
+    m_type = DataType::Double;
+}
+
+void VARIABLE::assignValue(const VARIABLE& other) {
+    if (this == &other) {
+        return;
+    }
+    m_bytes = other.m_bytes;
+    m_integer = other.m_integer;
+    m_real = other.m_real;
+    m_type = other.m_type;
+    m_systemCode = other.m_systemCode;
+}
+
+void VARIABLE::recompute(const DATETIME& now) {
+    switch (m_systemCode) {
+    case 1:
+        return setInteger(now.day);
+    case 2:
+        return setInteger(now.month);
+    case 3:
+        return setInteger(now.year);
+    case 4:
+        return setInteger(now.hour);
+    case 5:
+        return setInteger(now.minute);
+    case 6:
+        return setInteger(now.second);
+    case 7:
+        return setText(twoDigitsJoined(now.year, now.month, now.day, '-', true));
+    case 8:
+        return setText(twoDigitsJoined(now.hour, now.minute, now.second, ':', false));
+    case 9:
+        return setInteger(addDays(now, 1).day);
+    case 10:
+        return setInteger(addDays(now, 1).month);
+    case 11:
+        return setInteger(addDays(now, 1).year);
+    default:
+        return;
+    }
+}
+
+std::string VARIABLE::text() const {
+    switch (m_type) {
+    case DataType::Text:
+        return m_bytes;
+    case DataType::Integer:
+        return formatInteger(m_integer, m_width);
+    case DataType::Double:
+        return formatDouble(m_real);
+    case DataType::Binary:
+        return m_bytes.substr(0, m_bytes.find('\0'));
+    case DataType::None:
+        break;
+    }
+    return {};
+}
+
+std::size_t VARIABLE::textLength() const {
+    switch (m_type) {
+    case DataType::Text:
+    case DataType::Binary:
+        return m_bytes.size();
+    case DataType::Integer:
+    case DataType::Double:
+        return text().size();
+    case DataType::None:
+        break;
+    }
+    return 0;
+}
+
+std::string VARIABLE::bytes() const {
+    switch (m_type) {
+    case DataType::Text:
+    case DataType::Binary:
+        return m_bytes;
+    case DataType::Integer:
+        return formatInteger(m_integer);
+    case DataType::Double:
+        return formatDouble(m_real);
+    case DataType::None:
+        break;
+    }
+    return {};
+}
+
+std::int32_t VARIABLE::number() const {
+    switch (m_type) {
+    case DataType::Integer:
+        return m_integer;
+    case DataType::Double: {
+        if (std::isnan(m_real)) {
+            return 0;
+        }
+        constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+        constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+        return static_cast<std::int32_t>(std::trunc(std::clamp(m_real, kMin, kMax)));
+    }
+    case DataType::Text:
+        return parseInteger(m_bytes);
+    case DataType::Binary:
+    case DataType::None:
+        break;
+    }
+    return 0;
+}
+
+double VARIABLE::real() const {
+    switch (m_type) {
+    case DataType::Integer:
+        return m_integer;
+    case DataType::Double:
+        return m_real;
+    case DataType::Text:
+        return parseReal(m_bytes);
+    case DataType::Binary:
+    case DataType::None:
+        break;
+    }
+    return 0.0;
+}
+
+} // namespace ravelin

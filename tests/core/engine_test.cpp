@@ -1,0 +1,315 @@
+#include "cp1252.h"
+#include "engine_test_kinds.h"
+#include "temporary_folder.h"
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+namespace {
+
+using namespace enginetest;
+using Lines = std::vector<std::string>;
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Engine, AChainReportsInOrderAndLevelOneShowsOnlyBeginAndEnd) {
+    for (const int level : {1, 4}) {
+        TestRun t;
+        t.run.setInfoLevel(level);
+        auto& start = t.add(kOnce, "Start");
+        auto& a = t.add(kPass, "A");
+        auto& b = t.add(kPass, "B");
+        t.link(start, a);
+        t.link(a, b);
+        ASSERT_TRUE(t.start());
+        t.settle();
+        const Lines expected =
+            level == 1
+                ? Lines{"Start Fired", "A ExecBegin", "A ExecEnd Ok", "B ExecBegin", "B ExecEnd Ok"}
+                : Lines{"Start Fired", "A ExecBegin", "A Worked A",  "A ExecEnd Ok",
+                        "B ExecBegin", "B Worked B",  "B ExecEnd Ok"};
+        EXPECT_EQ(t.lines(), expected) << "level " << level;
+        EXPECT_EQ(t.variablesOf("B", "ExecBegin"), Lines{"Path=\"A\""});
+        EXPECT_EQ(t.ui.runInfoLines.back().time, "10:20:30");
+        EXPECT_EQ(t.ui.runInfoLines[2].message, level == 1 ? "ExecEnd" : "A hat gearbeitet");
+        EXPECT_TRUE(t.run.idle());
+    }
+}
+
+TEST(Engine, BranchesWorkOnSeparateCopiesOfTheStore) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& a = t.add(kPass, "A");
+    auto& b = t.add(kPass, "B");
+    auto& c = t.add(kPass, "C");
+    auto& d = t.add(kPass, "D");
+    t.link(start, a);
+    t.link(a, b);
+    t.link(a, c);
+    t.link(b, d);
+    ASSERT_TRUE(t.start());
+    t.settle();
+    EXPECT_EQ(t.variablesOf("B", "ExecEnd"), Lines{"Path=\"AB\""});
+    EXPECT_EQ(t.variablesOf("C", "ExecEnd"), Lines{"Path=\"AC\""});
+    EXPECT_EQ(t.variablesOf("D", "ExecEnd"), Lines{"Path=\"ABD\""});
+}
+
+TEST(Engine, OnlyActiveLinksOfTheChosenPlugAreFollowed) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& fork = t.add(kFork, "Fork");
+    auto& yes = t.add(kPass, "Yes");
+    auto& no = t.add(kPass, "No");
+    auto& off = t.add(kPass, "Off");
+    t.link(start, fork);
+    t.link(fork, yes, 2);
+    t.link(fork, no, 3);
+    t.link(fork, off, 3).setActive(false);
+    ASSERT_TRUE(t.start());
+    t.settle();
+    EXPECT_EQ(t.variablesOf("No", "ExecBegin").size(), 1u);
+    EXPECT_TRUE(t.variablesOf("Yes", "ExecBegin").empty());
+    EXPECT_TRUE(t.variablesOf("Off", "ExecBegin").empty());
+}
+
+TEST(Engine, AnInactiveObjectHoldsItsFlowForGood) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& a = t.add(kPass, "A");
+    auto& b = t.add(kPass, "B");
+    a.toggleActive();
+    t.link(start, a);
+    t.link(a, b);
+    ASSERT_TRUE(t.start());
+    for (int step = 0; step < 5; ++step) {
+        t.run.step();
+    }
+    EXPECT_EQ(t.lines(), Lines{"Start Fired"});
+    EXPECT_EQ(t.run.job().tokens().size(), 1u);
+    // The held token can never start, so the run has nothing left to do.
+    EXPECT_TRUE(t.run.idle());
+}
+
+TEST(Engine, AnActiveEventThatMayFireAgainKeepsTheRunBusy) {
+    for (const bool active : {true, false}) {
+        TestRun t;
+        auto& timer = t.add(kLater, "Timer");
+        if (!active) {
+            timer.toggleActive();
+        }
+        ASSERT_TRUE(t.start());
+        t.settle();
+        EXPECT_EQ(t.run.idle(), !active);
+    }
+}
+
+TEST(Engine, StopEndsOnlyItsOwnFlow) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& stop = t.add(kStop, "Stop");
+    auto& a = t.add(kPass, "A");
+    t.link(start, stop);
+    t.link(start, a);
+    ASSERT_TRUE(t.start());
+    t.settle();
+    EXPECT_EQ(t.lines(), (Lines{"Start Fired", "Stop ExecBegin", "A ExecBegin", "A Worked A",
+                                "Stop Stop", "A ExecEnd Ok"}));
+    EXPECT_TRUE(t.variablesOf("Stop", "Stop").front().empty());
+}
+
+TEST(Engine, RecordsArePassedOnOneByOne) {
+    TestRun t;
+    t.run.setInfoLevel(1);
+    auto& start = t.add(kOnce, "Start");
+    auto& multi = t.add(kMulti, "Multi");
+    auto& next = t.add(kPass, "Next");
+    t.link(start, multi);
+    t.link(multi, next);
+    ASSERT_TRUE(t.start());
+    t.settle();
+    Lines multiLines;
+    for (const std::string& line : t.lines()) {
+        if (line.starts_with("Multi")) {
+            multiLines.push_back(line);
+        }
+    }
+    EXPECT_EQ(multiLines, (Lines{"Multi ExecBegin", "Multi ExecMulti Ok", "Multi ExecMulti Ok",
+                                 "Multi ExecEnd Ok"}));
+    EXPECT_EQ(t.variablesOf("Next", "ExecBegin"), (Lines{"Record=1", "Record=2", "Record=3"}));
+}
+
+TEST(Engine, ASecondTokenWaitsUntilTheObjectIsDone) {
+    TestRun t;
+    t.run.setInfoLevel(1);
+    auto& start = t.add(kOnce, "Start");
+    auto& x = t.add(kPass, "X");
+    auto& y = t.add(kPass, "Y");
+    auto& busy = t.add(kBusy, "Busy");
+    t.link(start, x);
+    t.link(start, y);
+    t.link(x, busy);
+    t.link(y, busy);
+    ASSERT_TRUE(t.start());
+    t.settle();
+    Lines busyLines;
+    for (const std::string& line : t.lines()) {
+        if (line.starts_with("Busy")) {
+            busyLines.push_back(line);
+        }
+    }
+    EXPECT_EQ(busyLines,
+              (Lines{"Busy ExecBegin", "Busy ExecEnd Ok", "Busy ExecBegin", "Busy ExecEnd Ok"}));
+    EXPECT_EQ(t.variablesOf("Busy", "ExecEnd"), (Lines{"Path=\"XBusy\"", "Path=\"YBusy\""}));
+}
+
+TEST(Engine, SingleSteppingFollowsABreakPointUntilTheLevelChanges) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& a = t.add(kPass, "A");
+    auto& b = t.add(kPass, "B");
+    auto& c = t.add(kPass, "C");
+    auto& d = t.add(kPass, "D");
+    b.toggleBreakPoint();
+    t.link(start, a);
+    t.link(a, b);
+    t.link(b, c);
+    t.link(c, d);
+    t.ui.breakDecisions = {BreakDecision::SingleStep, BreakDecision::SingleStep};
+    ASSERT_TRUE(t.start());
+    while (t.ui.breakPoints.size() < 2 && t.run.step() > 0) {
+    }
+    ASSERT_EQ(t.ui.breakPoints.size(), 2u);
+    const BreakPointRequest& atB = t.ui.breakPoints[0];
+    EXPECT_EQ(atB.objectName, "B");
+    EXPECT_EQ(atB.returnCodeText, "Ok");
+    ASSERT_EQ(atB.variables.size(), 1u);
+    EXPECT_EQ(atB.variables[0].name, "Path");
+    EXPECT_EQ(atB.variables[0].value, "A");
+    EXPECT_EQ(t.ui.breakPoints[1].objectName, "C");
+    EXPECT_TRUE(t.run.job().singleStep());
+
+    t.run.setInfoLevel(4);
+    t.settle();
+    EXPECT_EQ(t.ui.breakPoints.size(), 2u);
+    EXPECT_EQ(t.variablesOf("D", "ExecEnd"), Lines{"Path=\"ABCD\""});
+}
+
+TEST(Engine, AbortAtABreakPointEndsTheRunForEveryObject) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& a = t.add<PassAction>(kPass, "A");
+    auto& b = t.add<PassAction>(kPass, "B");
+    a.toggleBreakPoint();
+    t.link(start, a);
+    t.link(a, b);
+    t.ui.breakDecisions = {BreakDecision::Abort};
+    ASSERT_TRUE(t.start());
+    StopSignal stop;
+    EXPECT_EQ(t.run.runUntil(stop), RunEnd::Aborted);
+    EXPECT_EQ(t.lines(), (Lines{"Start Fired", "A ExecBegin"}));
+    t.run.end();
+    t.run.end();
+    EXPECT_EQ(a.endRuns, 1);
+    EXPECT_EQ(b.endRuns, 1);
+    EXPECT_TRUE(t.run.job().tokens().empty());
+}
+
+TEST(Engine, ARefusedPreparationMeansNoRun) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& a = t.add<PassAction>(kPass, "A");
+    t.add(kRefusing, "No");
+    t.link(start, a);
+    EXPECT_FALSE(t.start());
+    t.run.end();
+    EXPECT_EQ(a.endRuns, 0);
+    EXPECT_TRUE(t.lines().empty());
+}
+
+TEST(Engine, ThePausedRunDoesNotStepAndTheLoopEndsOnRequest) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    t.link(start, t.add(kPass, "A"));
+    ASSERT_TRUE(t.start());
+    t.run.setPaused(true);
+    EXPECT_EQ(t.run.step(), 0);
+    EXPECT_TRUE(t.lines().empty());
+    t.run.setPaused(false);
+
+    StopSignal stop;
+    std::jthread closer([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        stop.set();
+    });
+    EXPECT_EQ(t.run.runUntil(stop), RunEnd::Stopped);
+    EXPECT_EQ(t.variablesOf("A", "ExecEnd").size(), 1u);
+    EXPECT_EQ(t.run.runUntil(stop), RunEnd::Stopped);
+
+    StopSignal never;
+    EXPECT_EQ(t.run.runUntil(never, [&t] { return t.run.idle(); }), RunEnd::Finished);
+}
+
+TEST(Engine, TheProtocolPathIsExpandedAndItsFoldersCreated) {
+    TemporaryFolder folder;
+    folder.write("taken", "a file, not a folder");
+    const std::string base = cp1252FromPath(folder.path());
+    struct Case {
+        std::string setting;
+        std::string expectedPath;
+        std::string expectedKey;
+    } cases[] = {
+        {base + "/new/{Sys.Date.YYYYMMDD}/p_{Path}.txt", base + "/new/2024-03-05/p_.txt",
+         "ProtocolFileCreated"},
+        {base + "/taken/p.txt", base + "/taken/p.txt", "ProtocolFileCreateFailed"},
+    };
+    for (const Case& c : cases) {
+        TestRun t;
+        auto& start = t.add(kOnce, "Start");
+        auto& a = t.add(kPass, "A");
+        a.SetProperty(OBJECT::kPropProtocolFile, c.setting);
+        t.link(start, a);
+        ASSERT_TRUE(t.start());
+        t.settle();
+        EXPECT_EQ(t.lines(),
+                  (Lines{"Start Fired", "A ExecBegin", "A " + c.expectedKey + " " + c.expectedPath,
+                         "A Worked A", "A ExecEnd Ok"}));
+        EXPECT_EQ(a.protocolFileOpen(), c.expectedKey == "ProtocolFileCreated");
+        t.run.end();
+        EXPECT_FALSE(a.protocolFileOpen());
+        if (c.expectedKey == "ProtocolFileCreated") {
+            EXPECT_EQ(fileText(c.expectedPath), "10:20:30 A hat gearbeitet\r\n");
+        }
+    }
+}
+
+TEST(Engine, AProtocolLineWithoutAKeyIsEmptyAndReplacedFilesStartEmpty) {
+    TemporaryFolder folder;
+    const auto path = folder.write("p.txt", "old content");
+    TestRun t;
+    auto& a = t.add(kPass, "A");
+    a.SetProperty(OBJECT::kPropProtocolFile, cp1252FromPath(path));
+    ASSERT_TRUE(a.openProtocolFile());
+    a.writeProtocolLine("");
+    a.writeProtocolLine("Unknown", {"x"});
+    a.closeProtocolFile();
+    a.writeProtocolLine("Worked", {"late"});
+    EXPECT_EQ(fileText(path), "\r\n10:20:30 Unknown\r\n");
+}
+
+TEST(Engine, ElapsedTimeLeavesOutWholeDays) {
+    EXPECT_EQ(formatElapsed(std::chrono::seconds(0)), "00:00:00");
+    EXPECT_EQ(formatElapsed(std::chrono::seconds(3599)), "00:59:59");
+    EXPECT_EQ(formatElapsed(std::chrono::seconds(25 * 3600 + 62)), "01:01:02");
+}
+
+} // namespace
+} // namespace ravelin

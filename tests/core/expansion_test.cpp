@@ -1,0 +1,122 @@
+#include "expansion.h"
+#include "global_variables.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+namespace {
+
+using namespace std::string_literals;
+
+DATETIME fifthOfMarch() {
+    DATETIME now;
+    now.day = 5;
+    now.month = 3;
+    now.year = 2024;
+    now.hour = 9;
+    now.minute = 8;
+    now.second = 7;
+    return now;
+}
+
+class ExpansionTest : public ::testing::Test {
+protected:
+    ManualClock m_clock{fifthOfMarch()};
+    GlobalVariables m_globals{m_clock, SystemIdentity{}, {}};
+    VARLIST m_store = m_globals.makeStore();
+};
+
+TEST(ReferenceScannerTest, FindsOnlyValidNamesAndStopsAtTheFirstInvalidPair) {
+    struct Case {
+        std::string text;
+        bool found;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {"no braces", false, ""},
+        {"{open", false, ""},
+        {"}{", false, ""},
+        {"{}", false, ""},
+        {"{a b}{ok}", false, ""},
+        {"{a{b}", false, ""},
+        {"x{Par.Server_1}y", true, "Par.Server_1"},
+        {"{a}}", true, "a"},
+        {"{" + std::string(199, 'n') + "}", true, std::string(199, 'n')},
+        {"{" + std::string(200, 'n') + "}", false, ""},
+        {"{\xE4}", false, ""},
+    };
+    for (const Case& c : cases) {
+        const auto ref = findReference(c.text);
+        ASSERT_EQ(ref.has_value(), c.found) << c.text;
+        if (ref) {
+            EXPECT_EQ(ref->name, c.name);
+            EXPECT_EQ(c.text.substr(ref->begin, ref->end - ref->begin), "{" + c.name + "}");
+        }
+    }
+}
+
+TEST_F(ExpansionTest, DateReferencesExpandWithTheClock) {
+    EXPECT_EQ(m_store.expand("Datei_{Sys.Date.YYYYMMDD}.txt"), "Datei_2024-03-05.txt");
+    EXPECT_EQ(m_store.expand("{Sys.Date.Day}.{Sys.Date.Month}"), "05.03");
+    EXPECT_EQ(m_store.expand("{sys.date.year}"), "2024");
+    EXPECT_EQ(m_store.expand("{SYS.DATE.HHMMSS}"), "09:08:07");
+}
+
+TEST_F(ExpansionTest, AnInvalidBracePairLeavesTheRestLiteral) {
+    m_store.setText("A", "1");
+    EXPECT_EQ(m_store.expand("{A}-{not valid}-{A}"), "1-{not valid}-{A}");
+    EXPECT_EQ(m_store.expand("{A}{}{A}"), "1{}{A}");
+}
+
+TEST_F(ExpansionTest, MissingVariablesExpandToNothing) {
+    EXPECT_EQ(m_store.expand("{Nowhere}x"), "x");
+    EXPECT_EQ(m_store.expand("{Env.SURELY_NOT_SET}x{Par.None}"), "x");
+    EXPECT_EQ(m_store.expand(""), "");
+}
+
+TEST_F(ExpansionTest, ValuesHoldingReferencesAreExpandedAgain) {
+    m_store.setText("A", "{B}");
+    m_store.setText("B", "1");
+    m_store.setInteger("C", 3);
+    m_store.find("C")->setWidth(2);
+    m_store.setDouble("D", 0.5);
+    EXPECT_EQ(m_store.expand("{A}"), "1");
+    EXPECT_EQ(m_store.expand("[{a}|{c}|{d}]"), "[1|03|0.5]");
+}
+
+TEST_F(ExpansionTest, SelfReferencesEnd) {
+    m_store.setText("Self", "{Self}");
+    EXPECT_EQ(m_store.expand("x{Self}"), "x{Self}");
+
+    m_store.setText("Ping", "{Pong}");
+    m_store.setText("Pong", "{Ping}");
+    EXPECT_EQ(m_store.expand("{Ping}"), "{Ping}"); // after an even number of passes
+
+    m_store.setText("Twice", "{Twice}{Twice}");
+    const std::string grown = m_store.expand("{Twice}");
+    EXPECT_GT(grown.size(), kMaxRepeatedExpansionSize);
+    EXPECT_LE(grown.size(), 2 * kMaxRepeatedExpansionSize + 16);
+}
+
+TEST_F(ExpansionTest, ExpandToBytesIsOnePassWithRawValues) {
+    m_store.setBytes("Blob", "a\0b"s);
+    m_store.setInteger("Month", 3);
+    m_store.find("Month")->setWidth(2);
+    m_store.setText("Ref", "{Month}");
+    EXPECT_EQ(m_store.expandToBytes("<{Blob}|{Month}|{Ref}|{None}>"), "<a\0b|3|{Month}|>"s);
+    EXPECT_EQ(m_store.expand("<{Blob}>"), "<a>");
+}
+
+TEST_F(ExpansionTest, ExpandedResultsAreCutToTheWorkingSize) {
+    m_store.setText("Big", std::string(12000, 'z'));
+    m_store.setExpandedTextOfResult("Obj", "Out", "{Big}");
+    EXPECT_EQ(m_store.textLength("Obj.Out"), kMaxExpandedResult);
+    m_store.setExpandedTextOfResult("", "Day", "Day {Sys.Date.Day}");
+    EXPECT_EQ(m_store.textOf("Day"), "Day 05");
+}
+
+} // namespace
+} // namespace ravelin

@@ -1,0 +1,109 @@
+#pragma once
+
+// A small kind table for the core's tests: one kind per family, the action with two settings of
+// its own (a child-element text and an attribute) and two declared results.
+
+#include "kind_table.h"
+#include "object_families.h"
+#include "taskpool.h"
+#include "xml_document.h"
+
+#include <string>
+
+namespace ravelin::testkinds {
+
+class TestAction final : public ACTION {
+public:
+    using ACTION::ACTION;
+    enum { kPropBody = 100, kPropMode = 101 };
+
+    PropertyTable ownProperties() const override { return kTable; }
+    std::optional<std::string> GetProperty(int id) const override {
+        if (auto value = ACTION::GetProperty(id)) {
+            return value;
+        }
+        if (id == kPropBody) {
+            return body;
+        }
+        if (id == kPropMode) {
+            return mode;
+        }
+        return std::nullopt;
+    }
+    int SetProperty(int id, std::string_view value) override {
+        if (ACTION::SetProperty(id, value) == 0) {
+            return 0;
+        }
+        if (id == kPropBody) {
+            body = value;
+            return 0;
+        }
+        if (id == kPropMode) {
+            mode = value;
+            return 0;
+        }
+        return -1;
+    }
+    // An element carrying "Broken" fails the way an exhausted reader would.
+    int ReadXml(const XmlCtlElement& element) override {
+        int status = ACTION::ReadXml(element);
+        return element.FindAttribute("Broken") ? -2 : status;
+    }
+    std::string ResultVariables() const override {
+        std::string declarations;
+        declareResultVariable(declarations, "Count", DataType::Integer);
+        declareResultVariable(declarations, "Files", DataType::Text);
+        return declarations;
+    }
+
+    std::string body;
+    std::string mode;
+
+private:
+    static constexpr PropertyEntry kTable[] = {
+        {"Body", kPropBody, PropertyStorage::ChildElement},
+        {"Mode", kPropMode, PropertyStorage::Attribute},
+    };
+};
+
+class TestEvent final : public EVENT {
+public:
+    using EVENT::EVENT;
+};
+
+class TestFlow final : public FLOWCTL {
+public:
+    using FLOWCTL::FLOWCTL;
+};
+
+inline constexpr int kTestAction = 100;
+inline constexpr int kTestEvent = 200;
+inline constexpr int kTestFlow = 300;
+
+inline const KindTable& testKinds() {
+    static constexpr KindInfo rows[] = {
+        {"ACTION", kTestAction, ObjectFamily::Action, "TestAction", 1, "Aktion",
+         &makeObject<TestAction>},
+        {"EVENT", kTestEvent, ObjectFamily::Event, "TestEvent", 2, "Ereignis",
+         &makeObject<TestEvent>},
+        {"FLOW", kTestFlow, ObjectFamily::FlowControl, "", 3, "Fluss", &makeObject<TestFlow>},
+    };
+    static const KindTable table(rows);
+    return table;
+}
+
+// Creates an object of kind, gives it its plugs and name and appends it.
+inline OBJECT& addObject(TASKPOOL& job, int kind, std::string_view name) {
+    std::unique_ptr<OBJECT> object = job.createObject(kind);
+    object->CreatePlugs();
+    object->setName(name);
+    return job.appendObject(std::move(object));
+}
+
+// Links the first output of from to the first input of to.
+inline LINK& connect(TASKPOOL& job, OBJECT& from, OBJECT& to) {
+    return job.addLink(*from.firstPlugOfType(PlugType::Output),
+                       *to.firstPlugOfType(PlugType::Input));
+}
+
+} // namespace ravelin::testkinds

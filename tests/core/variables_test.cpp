@@ -1,0 +1,280 @@
+#include "catalogue.h"
+#include "result_writer.h"
+#include "varlist.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+namespace {
+
+using namespace std::string_literals;
+
+VARIABLE integer(std::int32_t value, int width = 0) {
+    VARIABLE variable("I");
+    variable.setInteger(value);
+    variable.setWidth(width);
+    return variable;
+}
+
+VARIABLE real(double value) {
+    VARIABLE variable("D");
+    variable.setDouble(value);
+    return variable;
+}
+
+VARIABLE text(std::string_view value) {
+    VARIABLE variable("T");
+    variable.setText(value);
+    return variable;
+}
+
+VARIABLE binary(std::string_view value) {
+    VARIABLE variable("B");
+    variable.setBytes(value);
+    return variable;
+}
+
+TEST(VariableTest, TextFormsOfEveryType) {
+    struct Case {
+        VARIABLE variable;
+        std::string text;
+        std::string bytes;
+        std::size_t textLength;
+    };
+    const Case cases[] = {
+        {integer(3, 2), "03", "3", 2},
+        {integer(3), "3", "3", 1},
+        {integer(2024, 2), "2024", "2024", 4},
+        {integer(42, 12), "000000042", "42", 9}, // padding stops at nine digits
+        {integer(-42, 5), "-00042", "-42", 6},
+        {integer(std::numeric_limits<std::int32_t>::min(), 4), "-2147483648", "-2147483648", 11},
+        {real(0.1), "0.1", "0.1", 3},
+        {real(3.0), "3", "3", 1},
+        {real(-2.5), "-2.5", "-2.5", 4},
+        {real(1e21), "1e+21", "1e+21", 5},
+        {text("abc"), "abc", "abc", 3},
+        {text("ab\0cd"s), "ab", "ab", 2}, // a Text ends at a zero byte
+        {binary("ab\0cd"s), "ab", "ab\0cd"s, 5},
+        {VARIABLE("N"), "", "", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.variable.text(), c.text) << c.text;
+        EXPECT_EQ(c.variable.bytes(), c.bytes) << c.text;
+        EXPECT_EQ(c.variable.textLength(), c.textLength) << c.text;
+    }
+}
+
+TEST(VariableTest, NumberAndRealOfEveryType) {
+    struct Case {
+        VARIABLE variable;
+        std::int32_t number;
+        double real;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {integer(-7, 3), -7, -7.0},
+        {real(2.9), 2, 2.9},
+        {real(-2.9), -2, -2.9},
+        {real(1e300), std::numeric_limits<std::int32_t>::max(), 1e300},
+        {real(nan), 0, nan},
+        {text("  42abc"), 42, 42.0},
+        {text("-17.5e1x"), -17, -175.0},
+        {text("+8"), 8, 8.0},
+        {text("abc"), 0, 0.0},
+        {text(""), 0, 0.0},
+        {text("99999999999"), std::numeric_limits<std::int32_t>::max(), 99999999999.0},
+        {text("-99999999999"), std::numeric_limits<std::int32_t>::min(), -99999999999.0},
+        {text("nan"), 0, 0.0},
+        {binary("12"), 0, 0.0},
+        {VARIABLE("N"), 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.variable.number(), c.number) << c.variable.text();
+        if (std::isnan(c.real)) {
+            EXPECT_TRUE(std::isnan(c.variable.real()));
+        } else {
+            EXPECT_DOUBLE_EQ(c.variable.real(), c.real) << c.variable.text();
+        }
+    }
+}
+
+TEST(VariableTest, DeclarationNamesMapToTypes) {
+    EXPECT_EQ(dataTypeFromDeclaration("string"), DataType::Text);
+    EXPECT_EQ(dataTypeFromDeclaration("long"), DataType::Integer);
+    EXPECT_EQ(dataTypeFromDeclaration("double"), DataType::Double);
+    EXPECT_EQ(dataTypeFromDeclaration("blob"), DataType::Binary);
+    EXPECT_EQ(dataTypeFromDeclaration("LONG"), DataType::Text);
+    EXPECT_EQ(dataTypeFromDeclaration(""), DataType::Text);
+    for (DataType type : {DataType::Text, DataType::Integer, DataType::Double, DataType::Binary}) {
+        EXPECT_EQ(dataTypeFromDeclaration(declarationName(type)), type);
+    }
+}
+
+TEST(VarlistTest, NamesAreCaseInsensitiveAndKeepInsertionOrder) {
+    VARLIST store;
+    store.setText("Alpha", "1");
+    store.setInteger("beta", 2);
+    store.setText("ALPHA", "changed");
+    ASSERT_EQ(store.size(), 2u);
+    EXPECT_EQ(store.variables()[0].name(), "Alpha");
+    EXPECT_EQ(store.textOf("alpha"), "changed");
+    EXPECT_EQ(store.typeOf("BETA"), DataType::Integer);
+
+    store.setDouble("Beta", 1.5); // changes the type in place
+    EXPECT_EQ(store.variables()[1].type(), DataType::Double);
+    EXPECT_EQ(store.variables()[1].name(), "beta");
+}
+
+TEST(VarlistTest, MissingVariablesReadAsNothing) {
+    VARLIST store;
+    EXPECT_EQ(store.find("X"), nullptr);
+    EXPECT_EQ(store.typeOf("X"), DataType::None);
+    EXPECT_EQ(store.textLength("X"), 0u);
+    EXPECT_EQ(store.textOf("X"), std::nullopt);
+    EXPECT_EQ(store.bytesOf("X"), "");
+    EXPECT_EQ(store.numberOf("X"), 0);
+    EXPECT_EQ(store.realOf("X"), 0.0);
+    store.remove("X"); // no effect, no failure
+    EXPECT_TRUE(store.empty());
+}
+
+TEST(VarlistTest, BinaryValuesKeepZeroBytes) {
+    VARLIST store;
+    const std::string bytes = "a\0b\0"s;
+    store.setBytes("Blob", bytes);
+    EXPECT_EQ(store.bytesOf("blob"), bytes);
+    EXPECT_EQ(store.textLength("blob"), 4u);
+    EXPECT_EQ(store.textOf("blob"), "a");
+}
+
+TEST(VarlistTest, ResultNamesUseTheQualifierUnlessBlank) {
+    EXPECT_EQ(resultName("Copy1", "FilesCopied"), "Copy1.FilesCopied");
+    EXPECT_EQ(resultName("", "FilesCopied"), "FilesCopied");
+    EXPECT_EQ(resultName(" \t", "FilesCopied"), "FilesCopied");
+    EXPECT_EQ(resultName(std::string(195, 'q'), "Name").size(), 199u);
+
+    VARLIST store;
+    store.setIntegerOfResult("Copy1", "Files", 3);
+    store.setTextOfResult("", "Plain", "p");
+    store.setBytesOfResult("Q", "Raw", "r");
+    store.setDoubleOfResult("Q", "Ratio", 0.5);
+    EXPECT_EQ(store.numberOf("copy1.files"), 3);
+    EXPECT_EQ(store.textOf("Plain"), "p");
+    EXPECT_EQ(store.typeOf("Q.Raw"), DataType::Binary);
+    EXPECT_EQ(store.realOf("Q.Ratio"), 0.5);
+    store.removeResult("copy1", "FILES");
+    EXPECT_EQ(store.find("Copy1.Files"), nullptr);
+    EXPECT_EQ(store.size(), 3u);
+}
+
+TEST(VarlistTest, CopyVariableTakesTheValueButKeepsTheTargetWidth) {
+    VARLIST store;
+    store.setInteger("Source", 7);
+    store.setInteger("Target", 1);
+    store.find("Target")->setWidth(3);
+    store.copyVariable("target", "source");
+    EXPECT_EQ(store.textOf("Target"), "007");
+
+    store.setText("Words", "hello");
+    store.copyVariable("Target", "Words");
+    EXPECT_EQ(store.typeOf("Target"), DataType::Text);
+    EXPECT_EQ(store.textOf("Target"), "hello");
+
+    store.copyVariable("New", "Missing");
+    EXPECT_EQ(store.typeOf("New"), DataType::Text);
+    EXPECT_EQ(store.textOf("New"), "");
+
+    store.copyVariable("Words", "Words");
+    EXPECT_EQ(store.textOf("Words"), "hello");
+}
+
+TEST(VarlistTest, CopiesAreIndependentAndClearKeepsTheReturnCode) {
+    VARLIST original;
+    original.setText("A", "1");
+    original.setReturnCode(returncode::kTimeout);
+
+    VARLIST copied = original;
+    VARLIST assigned;
+    assigned.setText("Old", "x");
+    assigned.copyFrom(original);
+    copied.setText("A", "2");
+    assigned.setText("B", "3");
+
+    EXPECT_EQ(original.textOf("A"), "1");
+    EXPECT_EQ(original.size(), 1u);
+    EXPECT_EQ(assigned.returnCode(), returncode::kTimeout);
+    EXPECT_EQ(assigned.find("Old"), nullptr);
+    EXPECT_EQ(copied.textOf("A"), "2");
+
+    original.clear();
+    EXPECT_TRUE(original.empty());
+    EXPECT_EQ(original.returnCode(), returncode::kTimeout);
+}
+
+TEST(VarlistTest, DescribeMarksTextAndBinaryAndCutsLongValues) {
+    VARLIST store;
+    store.setText("T", "abc");
+    store.setInteger("N", 7);
+    EXPECT_EQ(store.describe(), "T=\"abc\", N=7");
+
+    store.setBytes("B", "xy\0z"s);
+    store.setDouble("D", 0.25);
+    store.setText("Long", std::string(100, 'a'));
+    store.setText("Short", std::string(99, 'b'));
+    EXPECT_EQ(store.describe(), "T=\"abc\", N=7, B=[xy], D=0.25, Long=\"" + std::string(100, 'a') +
+                                    "...\", Short=\"" + std::string(99, 'b') + "\"");
+    EXPECT_EQ(store.describe(5), "T=\"ab");
+    EXPECT_EQ(VARLIST().describe(), "");
+}
+
+TEST(VarlistTest, ReturnCodeAndTypeTextsComeFromTheCatalogue) {
+    const Catalogue catalogue = Catalogue::fromText("[RETURNCODES]\nOk=Erfolg\nError=Fehler\n"
+                                                    "Timeout=Zeit\nOutOfData=Keine Daten\n"
+                                                    "[DATATYPES]\nText=Zeichen\nInteger=Zahl\n");
+    const std::pair<int, std::string> codes[] = {
+        {0, ""}, {1, "Erfolg"}, {2, "Fehler"}, {3, "Zeit"}, {4, "Keine Daten"}, {5, ""}, {-1, ""}};
+    for (const auto& [code, expected] : codes) {
+        EXPECT_EQ(returnCodeText(code, catalogue), expected) << code;
+    }
+    VARLIST store;
+    store.setReturnCode(returncode::kError);
+    EXPECT_EQ(store.returnCodeText(catalogue), "Fehler");
+
+    store.setText("Name", "value");
+    store.setInteger("Count", 4);
+    store.find("Count")->setWidth(2);
+    store.append(VARIABLE("Empty"));
+    const auto rows = store.rows(catalogue);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "Name");
+    EXPECT_EQ(rows[0].value, "value");
+    EXPECT_EQ(rows[0].typeName, "Zeichen");
+    EXPECT_EQ(rows[1].value, "04");
+    EXPECT_EQ(rows[1].typeName, "Zahl");
+    EXPECT_EQ(rows[2].typeName, "");
+}
+
+TEST(ResultWriterTest, ClearsFirstThenSetsTheCodeAndWritesOnlyWithCreateVars) {
+    struct Case {
+        bool clearVars;
+        bool createVars;
+        std::size_t expectedSize;
+    };
+    const Case cases[] = {{false, false, 1}, {true, false, 0}, {false, true, 2}, {true, true, 1}};
+    for (const Case& c : cases) {
+        VARLIST store;
+        store.setText("Earlier", "x");
+        ResultWriter writer(store, {"Obj", c.clearVars, c.createVars}, returncode::kOk);
+        writer.setInteger("Count", 5);
+        EXPECT_EQ(store.returnCode(), returncode::kOk);
+        EXPECT_EQ(store.size(), c.expectedSize) << c.clearVars << c.createVars;
+        EXPECT_EQ(store.find("Obj.Count") != nullptr, c.createVars);
+    }
+}
+
+} // namespace
+} // namespace ravelin

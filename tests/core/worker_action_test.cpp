@@ -1,0 +1,153 @@
+#include "engine_test_kinds.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+namespace {
+
+using namespace enginetest;
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+// Steps until pred holds, for at most two seconds.
+template <class Pred>
+bool stepUntil(TestRun& t, Pred pred) {
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (!pred()) {
+        if (t.run.step() < 0 || std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+std::chrono::milliseconds timeOf(const std::function<void()>& fn) {
+    const auto begin = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 begin);
+}
+
+struct WorkerRun : TestRun {
+    WorkerRun() {
+        auto& start = add(kOnce, "Start");
+        slow = &add<SlowAction>(kSlow, "Slow");
+        auto& next = add(kPass, "Next");
+        link(start, *slow);
+        link(*slow, next);
+    }
+    SlowAction* slow;
+};
+
+TEST(WorkerAction, ResultsReachTheTokenOnlyWhenTheWorkerIsDone) {
+    WorkerRun t;
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    t.slow->body = [release](WorkerContext& context) {
+        context.variables().setInteger("Files", 3);
+        context.variables().setReturnCode(returncode::kOk);
+        while (!release->load() && context.sleepFor(1ms)) {
+        }
+    };
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(stepUntil(t, [&] { return t.slow->runVariables() != nullptr; }));
+    for (int step = 0; step < 5; ++step) {
+        EXPECT_EQ(t.run.step(), 0);
+    }
+    EXPECT_EQ(t.slow->Status(), kStatusRunning);
+    EXPECT_TRUE(t.slow->runVariables()->empty());
+
+    release->store(true);
+    ASSERT_TRUE(stepUntil(t, [&] { return !t.variablesOf("Next", "ExecEnd").empty(); }));
+    EXPECT_EQ(t.variablesOf("Slow", "ExecEnd"), Lines{"Files=3"});
+    t.run.end();
+    EXPECT_EQ(t.lines(), (Lines{"Start Fired", "Slow ExecBegin", "Slow ThreadBegin",
+                                "Slow ThreadEnd", "Slow ExecEnd Ok", "Next ExecBegin",
+                                "Next Worked Next", "Next ExecEnd Ok", "Slow ThreadKilled"}));
+}
+
+TEST(WorkerAction, TwoTokensGetTheirOwnResults) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& x = t.add(kPass, "X");
+    auto& y = t.add(kPass, "Y");
+    auto& slow = t.add<SlowAction>(kSlow, "Slow");
+    t.link(start, x);
+    t.link(start, y);
+    t.link(x, slow);
+    t.link(y, slow);
+    slow.body = [](WorkerContext& context) {
+        context.sleepFor(5ms);
+        VARLIST& store = context.variables();
+        store.setText("Seen", store.textOf("Path").value_or(""));
+    };
+    t.run.setInfoLevel(1);
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(stepUntil(t, [&] { return t.variablesOf("Slow", "ExecEnd").size() == 2; }));
+    EXPECT_EQ(t.variablesOf("Slow", "ExecEnd"),
+              (Lines{"Path=\"X\", Seen=\"X\"", "Path=\"Y\", Seen=\"Y\""}));
+    EXPECT_EQ(t.variablesOf("Slow", "ExecBegin").size(), 2u);
+}
+
+TEST(WorkerAction, EndRunStopsAWorkerThatHonoursTheRequest) {
+    WorkerRun t;
+    t.slow->body = [](WorkerContext& context) {
+        while (context.sleepFor(1s)) {
+        }
+        context.log(4, "Stopped");
+    };
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(stepUntil(t, [&] { return t.wrote("ThreadBegin"); }));
+    EXPECT_LT(timeOf([&] { t.run.end(); }), WorkerAction::kStopGrace);
+    const Lines lines = t.lines();
+    EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
+              (Lines{"Slow ThreadKilled", "Slow Stopped", "Slow ThreadEnd"}));
+    EXPECT_TRUE(t.variablesOf("Slow", "ExecEnd").empty());
+}
+
+TEST(WorkerAction, EndRunDoesNotWaitForAWorkerThatIgnoresTheRequest) {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    WorkerRun t;
+    t.slow->body = [finished](WorkerContext& context) {
+        std::this_thread::sleep_for(400ms);
+        // Long after the run let go: these reach nothing of it.
+        context.variables().setText("Late", "yes");
+        context.log(1, "Late");
+        context.protocol("Late");
+        finished->store(true);
+    };
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(stepUntil(t, [&] { return t.wrote("ThreadBegin"); }));
+    EXPECT_LT(timeOf([&] { t.run.end(); }), 300ms);
+    EXPECT_EQ(t.slow->Status(), kStatusFinished);
+    EXPECT_EQ(t.lines().back(), "Slow ThreadKilled");
+    const std::size_t linesAtEnd = t.ui.runInfoLines.size();
+
+    // The objects go away while the worker still sleeps. (The global variables its store sees
+    // live as long as the program.)
+    t.run.job().clear();
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (!finished->load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(finished->load());
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(t.ui.runInfoLines.size(), linesAtEnd);
+}
+
+TEST(WorkerAction, EveryWorkerObjectReportsTheKillAtTheEndEvenIfItNeverRan) {
+    TestRun t;
+    t.add(kSlow, "Idle");
+    ASSERT_TRUE(t.start());
+    t.settle();
+    t.run.end();
+    EXPECT_EQ(t.lines(), Lines{"Idle ThreadKilled"});
+}
+
+} // namespace
+} // namespace ravelin
