@@ -1,0 +1,65 @@
+#pragma once
+
+#include "object_families.h"
+#include "timer_settings.h"
+
+#include <optional>
+
+namespace ravelin {
+
+// Starts its flows on a calendar schedule (see timer_schedule.h). Besides its settings it
+// remembers, during a run, the slot it fired last, so that every slot fires once.
+class EVENT_TIMER final : public EVENT {
+public:
+    enum PropertyId {
+        kPropDateFrom = 100,
+        kPropDateTo = 102,
+        kPropDayMode = 103,
+        kPropDays = 104,
+        kPropFrameMode = 105,
+        kPropTimeFix = 106,
+        kPropTimeFrom = 107,
+        kPropTimeMode = 108,
+        kPropTimeRepCount = 109,
+        kPropTimeRepUnit = 110,
+        kPropTimeTo = 111,
+        kPropWeekdays = 112,
+    };
+
+    using EVENT::EVENT;
+
+    const TimerSettings& settings() const { return m_settings; }
+    void setSettings(const TimerSettings& settings) { m_settings = settings; }
+
+    PropertyTable ownProperties() const override;
+    std::optional<std::string> GetProperty(int id) const override;
+    int SetProperty(int id, std::string_view value) override;
+
+    // After the properties come "MONTHLY-DAYS", "MONTHLY-WEEKDAYS" and "YEARLY-DATES" with one
+    // "ITEM" per used slot. Reading fills the slots from the first ten children in order; slots
+    // without an "ITEM" child keep their values.
+    int ReadXml(const XmlCtlElement& element) override;
+    int WriteXml(XmlCtlElement& element) const override;
+
+    // Fires (kPollFired) when the run's clock lies in a slot that has not fired in this run,
+    // counting the firing into "TotalTimesFired" of variables and writing "TimerFired".
+    int Poll(VARLIST& variables) override;
+    // Declares the Integer "TotalTimesFired".
+    std::string ResultVariables() const override;
+    // The family's row, then "TimerFrame" (with a date frame only), "TimerDay", "TimerTime".
+    std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
+
+    // The earliest whole second after `after` at which Poll could fire, given what fired so far
+    // in this run; nullopt when the timer is inactive or will never fire again. Lets a simulated
+    // clock jump instead of stepping every second; Poll stays the judge.
+    std::optional<DATETIME> nextCandidate(const DATETIME& after) const;
+
+private:
+    void readListElements(const XmlCtlElement& element);
+    void writeListElements(XmlCtlElement& element) const;
+
+    TimerSettings m_settings;
+    DATETIME m_lastSlot = clearedDateTime(); // meaningful only once fireCount() > 0
+};
+
+} // namespace ravelin

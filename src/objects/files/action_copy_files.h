@@ -1,0 +1,57 @@
+#pragma once
+
+// Copies the files of folder pairs (source, destination) that pass name patterns, an age filter
+// and a test against the existing destination; on a worker thread, file by file.
+
+#include "file_action_support.h"
+#include "file_copy.h"
+#include "worker_action.h"
+
+#include <string>
+
+namespace ravelin {
+
+struct CopyFilesSettings {
+    AgeFilter age;
+    bool destExistsNot = false; // take files whose destination does not exist
+    bool emptyDirs = true;      // recreate empty source folders at the destination
+    bool newerThanDest = true;  // take files newer than their existing destination
+    bool subDirs = true;
+    std::string folderPairs; // lines of source, tab, destination
+    std::string includes;    // lines of patterns; blank takes every name
+    std::string excludes;    // lines of patterns; blank excludes nothing
+    friend bool operator==(const CopyFilesSettings&, const CopyFilesSettings&) = default;
+};
+
+class ACTION_COPY_FILES final : public WorkerAction {
+public:
+    using WorkerAction::WorkerAction;
+
+    const CopyFilesSettings& settings() const { return m_settings; }
+    // Takes the settings as they are and marks the job modified.
+    void setSettings(CopyFilesSettings settings);
+    // How often and with what pause a failed copy is tried again (5 times, 1 second apart).
+    void setCopyRetry(const CopyRetry& retry) { m_retry = retry; }
+
+    PropertyTable ownProperties() const override;
+    std::optional<std::string> GetProperty(int id) const override;
+    int SetProperty(int id, std::string_view value) override;
+    // Also reads "DIRECTORIES", "INCLUDES" and "EXCLUDES"; a missing list is empty.
+    int ReadXml(const XmlCtlElement& element) override;
+    // Also writes the three lists, empty ones included.
+    int WriteXml(XmlCtlElement& element) const override;
+
+    std::string ResultVariables() const override;
+    std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
+    // Closes the protocol file once the worker is done with it.
+    int Status() override;
+
+protected:
+    WorkerBody makeWorkerBody() override;
+
+private:
+    CopyFilesSettings m_settings;
+    CopyRetry m_retry;
+};
+
+} // namespace ravelin

@@ -1,0 +1,50 @@
+#pragma once
+
+// Deletes the files of listed folders that pass name patterns and an age filter, and removes
+// the folders the deletions emptied; on a worker thread, file by file.
+
+#include "file_action_support.h"
+#include "worker_action.h"
+
+#include <string>
+
+namespace ravelin {
+
+struct DeleteFilesSettings {
+    AgeFilter age;
+    bool deleteEmptyDirs = true;    // remove a listed folder left empty
+    bool deleteEmptySubDirs = true; // remove subfolders left empty
+    bool subDirs = true;
+    std::string folders;  // lines of folders
+    std::string includes; // lines of patterns; blank takes every name
+    std::string excludes; // lines of patterns; blank excludes nothing (and keeps every folder)
+    friend bool operator==(const DeleteFilesSettings&, const DeleteFilesSettings&) = default;
+};
+
+class ACTION_DELETE_FILES final : public WorkerAction {
+public:
+    using WorkerAction::WorkerAction;
+
+    const DeleteFilesSettings& settings() const { return m_settings; }
+    // Takes the settings as they are and marks the job modified.
+    void setSettings(DeleteFilesSettings settings);
+
+    PropertyTable ownProperties() const override;
+    std::optional<std::string> GetProperty(int id) const override;
+    int SetProperty(int id, std::string_view value) override;
+    // Also reads "DIRECTORIES", "INCLUDES" and "EXCLUDES"; a missing list is empty.
+    int ReadXml(const XmlCtlElement& element) override;
+    // Also writes the three lists, empty ones included.
+    int WriteXml(XmlCtlElement& element) const override;
+
+    std::string ResultVariables() const override;
+    std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
+
+protected:
+    WorkerBody makeWorkerBody() override;
+
+private:
+    DeleteFilesSettings m_settings;
+};
+
+} // namespace ravelin

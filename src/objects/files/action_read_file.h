@@ -1,0 +1,98 @@
+#pragma once
+
+// Reads a whole file, its first or last line, or a range of lines into result variables. The
+// range is handed on one line per Status call, so that the following objects run once per line.
+
+#include "object_families.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ravelin {
+
+namespace read_file_mode {
+inline constexpr int kEntire = 1;
+inline constexpr int kFirstLine = 2;
+inline constexpr int kLastLine = 3;
+inline constexpr int kLineRange = 4;
+} // namespace read_file_mode
+
+// Bits of the line clean-up. Both bits of one side remove every code 0 to 32 on that side.
+namespace line_cleanup {
+inline constexpr unsigned kLeadingBlanks = 1;
+inline constexpr unsigned kLeadingControls = 2; // codes 0 to 31
+inline constexpr unsigned kTrailingBlanks = 4;
+inline constexpr unsigned kTrailingControls = 8; // codes 0 to 31
+} // namespace line_cleanup
+
+// The stored form of the clean-up bits: characters below "!" are skipped, an optional "0x" or
+// "0X" comes first, and hexadecimal digits are read up to the first other character.
+unsigned parseLineCleanup(std::string_view text);
+// line with the clean-up of options applied.
+std::string_view cleanLine(std::string_view line, unsigned options);
+
+struct ReadFileSettings {
+    int mode = read_file_mode::kEntire;
+    std::string file{}; // may hold variable references
+    int lineFrom = 1;
+    int lineTo = 1;
+    unsigned options = line_cleanup::kTrailingBlanks | line_cleanup::kTrailingControls;
+    friend bool operator==(const ReadFileSettings&, const ReadFileSettings&) = default;
+};
+
+class ACTION_READ_FILE final : public ACTION {
+public:
+    enum PropertyId {
+        kPropFile = 550,
+        kPropLineFrom = 551,
+        kPropLineTo = 552,
+        kPropMode = 553,
+        kPropOptions = 554,
+    };
+
+    using ACTION::ACTION;
+    ~ACTION_READ_FILE() override;
+
+    const ReadFileSettings& settings() const { return m_settings; }
+    void setSettings(ReadFileSettings settings);
+
+    PropertyTable ownProperties() const override;
+    std::optional<std::string> GetProperty(int id) const override;
+    int SetProperty(int id, std::string_view value) override;
+
+    // Forgets the store and any open file.
+    int PrepareRun() override;
+    // Does modes 1 to 3 completely; in mode 4 skips to the first line of the range and keeps
+    // the file open. Failures leave return code Error and a level-3 line.
+    void Start(VARLIST& variables) override;
+    // Modes 1 to 3 and failures: finished. Mode 4: one line delivered (4, return code Ok) per
+    // call while the range and the file last, then finished with OutOfData.
+    int Status() override;
+    // Closes a file left open by the range mode.
+    void EndRun() override;
+    std::string ResultVariables() const override;
+    std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+    void readEntire(VARLIST& store, FilePointer file, const std::string& path);
+    void readFirstLine(VARLIST& store, FilePointer file);
+    void readLastLine(VARLIST& store, FilePointer file, const std::string& path);
+    void startRange(VARLIST& store, FilePointer file);
+    void storeLine(VARLIST& store, std::string_view line) const;
+    void fail(VARLIST& store, std::string_view key, const std::vector<std::string>& params);
+
+    ReadFileSettings m_settings;
+    int m_status = kStatusFinished;
+    FilePointer m_file;
+    std::int32_t m_lineNr = 0;
+};
+
+} // namespace ravelin

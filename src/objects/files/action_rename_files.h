@@ -1,0 +1,53 @@
+#pragma once
+
+// Renames the files of listed folders in place by pairs of old-name and new-name patterns (the
+// new name's stars take what the old name's stars stood for); on a worker thread.
+
+#include "file_action_support.h"
+#include "worker_action.h"
+
+#include <optional>
+#include <string>
+
+namespace ravelin {
+
+struct RenameFilesSettings {
+    AgeFilter age;
+    bool subDirs = true;
+    std::string folders; // lines of folders
+    std::string pairs;   // lines of old pattern, tab, new pattern
+    friend bool operator==(const RenameFilesSettings&, const RenameFilesSettings&) = default;
+};
+
+// The new name of a file under the first pair whose old pattern takes the whole name (letters
+// in any case), or nullopt when no pair does. A line without a tab ends the pairs; a final
+// "*.*" of a pattern longer than three characters counts as "*".
+std::optional<std::string> renamedName(std::string_view name, std::string_view pairs);
+
+class ACTION_RENAME_FILES final : public WorkerAction {
+public:
+    using WorkerAction::WorkerAction;
+
+    const RenameFilesSettings& settings() const { return m_settings; }
+    // Takes the settings as they are and marks the job modified.
+    void setSettings(RenameFilesSettings settings);
+
+    PropertyTable ownProperties() const override;
+    std::optional<std::string> GetProperty(int id) const override;
+    int SetProperty(int id, std::string_view value) override;
+    // Also reads "DIRECTORIES" and "FILES"; a missing list is empty.
+    int ReadXml(const XmlCtlElement& element) override;
+    // Also writes both lists, empty ones included.
+    int WriteXml(XmlCtlElement& element) const override;
+
+    std::string ResultVariables() const override;
+    std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
+
+protected:
+    WorkerBody makeWorkerBody() override;
+
+private:
+    RenameFilesSettings m_settings;
+};
+
+} // namespace ravelin

@@ -1,0 +1,137 @@
+#include "delete_files_run.h"
+
+#include "cp1252.h"
+#include "file_copy.h"
+#include "result_writer.h"
+#include "wildcard.h"
+#include "worker_action.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <unistd.h>
+#include <vector>
+
+namespace ravelin {
+
+namespace {
+
+struct DeleteEntry {
+    std::string path;
+    std::uint64_t size = 0;
+    bool folder = false;
+    bool root = false; // the listed folder itself
+    int error = 0;     // a failure known at collection
+};
+
+class DeleteCollector {
+public:
+    DeleteCollector(const DeleteFilesSettings& settings, WorkerContext& context)
+        : m_settings(settings), m_context(context),
+          m_threshold(ageThreshold(utcNow(), settings.age)),
+          m_filterIncludes(!isBlankList(settings.includes)),
+          m_filterExcludes(!isBlankList(settings.excludes)) {}
+
+    void collectFolder(std::string_view line) {
+        const std::string root = folderPath(line, m_context.variables());
+        walkFolder(root, m_settings.subDirs, FolderReports::AfterContent,
+                   [this](const WalkEntry& entry) { return take(entry); });
+    }
+
+    std::vector<DeleteEntry>& entries() { return m_entries; }
+    std::size_t selected() const { return m_selected; }
+
+private:
+    bool take(const WalkEntry& entry) {
+        if (m_context.stopRequested()) {
+            return true;
+        }
+        // A folder report has no name, which counts as matching every pattern: any exclusion
+        // list therefore keeps every folder.
+        if (m_filterIncludes && !matchPatternList(entry.name, m_settings.includes)) {
+            return false;
+        }
+        if (m_filterExcludes && matchPatternList(entry.name, m_settings.excludes)) {
+            return false;
+        }
+        if (!passesAgeFilter(entry.modified, m_threshold, m_settings.age)) {
+            return false;
+        }
+        DeleteEntry item;
+        item.path = joinPath(entry.root, entry.subPath, entry.name);
+        item.size = entry.size;
+        item.folder = entry.folder;
+        item.root = entry.subPath == nullptr && entry.name == nullptr;
+        if (!entry.representable) {
+            item.error = EILSEQ;
+        } else if (item.path.size() > kMaxFilePath) {
+            item.error = ENAMETOOLONG;
+        } else if (!entry.folder && (entry.mode & 0222) == 0) {
+            // A write-protected file is one its owner meant to keep.
+            item.error = EACCES;
+        }
+        if (!item.folder) {
+            ++m_selected;
+        }
+        m_entries.push_back(std::move(item));
+        return false;
+    }
+
+    const DeleteFilesSettings& m_settings;
+    WorkerContext& m_context;
+    DATETIME m_threshold;
+    bool m_filterIncludes;
+    bool m_filterExcludes;
+    std::vector<DeleteEntry> m_entries;
+    std::size_t m_selected = 0;
+};
+
+} // namespace
+
+void runDeleteFiles(const DeleteFilesJob& job, WorkerContext& context) {
+    const DeleteFilesSettings& settings = job.settings;
+    DeleteCollector collector(settings, context);
+    for (const std::string_view line : listLines(settings.folders)) {
+        if (context.stopRequested()) {
+            return;
+        }
+        collector.collectFolder(line);
+    }
+    std::uint64_t deleted = 0;
+    std::uint64_t failed = 0;
+    std::uint64_t bytes = 0;
+    for (const DeleteEntry& entry : collector.entries()) {
+        if (context.stopRequested()) {
+            return;
+        }
+        if (entry.folder) {
+            if (entry.error == 0 &&
+                (entry.root ? settings.deleteEmptyDirs : settings.deleteEmptySubDirs)) {
+                // Only an empty folder goes; one that still holds something stays, silently.
+                rmdir(pathFromCp1252(entry.path).c_str());
+            }
+            continue;
+        }
+        int error = entry.error;
+        if (error == 0 && unlink(pathFromCp1252(entry.path).c_str()) != 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            ++failed;
+            context.log(3, "DeleteFileFailed", {entry.path, errorText(error)});
+            continue;
+        }
+        ++deleted;
+        bytes += entry.size;
+        context.log(4, "FileDeleted", {entry.path});
+    }
+    ResultWriter results(context.variables(), {job.qualifier, job.clearVars, job.createVars},
+                         failed > 0 ? returncode::kError : returncode::kOk);
+    results.setInteger("TotalFilesDeleted", resultInteger(deleted));
+    results.setInteger("FilesNotDeleted", resultInteger(failed));
+    results.setInteger("TotalKbDeleted", resultInteger(bytes / 1024));
+    results.setInteger("TotalMbDeleted", resultInteger(bytes / 1024 / 1024));
+    context.log(2, "StatsDeleteFiles",
+                {std::to_string(deleted), std::to_string(collector.selected())});
+}
+
+} // namespace ravelin

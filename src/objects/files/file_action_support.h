@@ -1,0 +1,62 @@
+#pragma once
+
+// Settings and texts the copy, delete and rename actions have in common: the age-filter
+// properties, their information rows, and how a folder setting becomes a path.
+
+#include "file_set.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelin {
+
+class Catalogue;
+class VARLIST;
+
+// Property ids the three file actions share.
+namespace file_property {
+inline constexpr int kNewerThanDest = 200;
+inline constexpr int kDestExistsNot = 201;
+inline constexpr int kYoungerThanDelta = 202;
+inline constexpr int kOlderThanDelta = 203;
+inline constexpr int kSubDirs = 204;
+inline constexpr int kDeltaTime = 205;
+inline constexpr int kDeltaUnit = 206;
+inline constexpr int kDeleteEmptyDirs = 207;
+inline constexpr int kDeleteEmptySubDirs = 208;
+inline constexpr int kEmptyDirs = 209;
+} // namespace file_property
+
+// Lists of the file forms are worked on in buffers of this size.
+inline constexpr std::size_t kMaxFileList = 50000;
+
+// The value of an age-filter property (ids 202, 203, 205, 206), or nullopt for another id.
+std::optional<std::string> ageFilterProperty(const AgeFilter& filter, int id);
+// Sets an age-filter property; false for another id.
+bool setAgeFilterProperty(AgeFilter& filter, int id, std::string_view value);
+// "1" or "0".
+std::string flagText(bool flag);
+bool flagValue(std::string_view value);
+
+// The patterns joined by ", " (trailing control characters removed first), or the "INFO" text
+// of blankKey when the list is blank.
+std::string patternsInfo(std::string_view list, std::string_view blankKey,
+                         const Catalogue& catalogue);
+// The "INFO" text "SubDirInclude" or "SubDirExclude".
+std::string subDirsInfo(bool subDirs, const Catalogue& catalogue);
+std::string infoPrompt(std::string_view key, const Catalogue& catalogue);
+
+// The lines of a line-feed separated list (a final line feed makes no empty last line).
+std::vector<std::string_view> listLines(std::string_view list);
+
+// A folder setting ready to walk: references expanded with variables, "\" taken as a separator
+// like "/", and separators at the end removed (a lone "/" stays).
+std::string folderPath(std::string_view setting, const VARLIST& variables);
+
+// A 64-bit count as the 32-bit integer result variables hold, saturated rather than wrapped.
+std::int32_t resultInteger(std::uint64_t value);
+
+} // namespace ravelin

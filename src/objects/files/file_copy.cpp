@@ -1,0 +1,250 @@
+#include "file_copy.h"
+
+#include "cp1252.h"
+#include "file_set.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ravelin {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and reports what close said: a full disk may only show here.
+    int close() {
+        const int result = m_fd >= 0 ? ::close(m_fd) : 0;
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+    void reset(int fd = -1) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool isFolder(std::string_view path) {
+    struct stat info {};
+    return stat(pathFromCp1252(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isTopLevel(std::string_view folder) {
+    return folder.size() <= 2 || folderOf(folder).empty();
+}
+
+// A name no one else uses in the destination folder; it starts with a dot so that listings
+// and patterns pass over it while the copy is under way.
+std::string temporaryName() {
+    static std::atomic<unsigned long long> counter{0};
+    static const unsigned long long seed = std::random_device{}();
+    char name[48];
+    std::snprintf(name, sizeof name, ".~cp%llx-%llx.tmp", seed & 0xFFFFFFFFULL,
+                  counter.fetch_add(1, std::memory_order_relaxed));
+    return name;
+}
+
+int copyByReadWrite(int in, int out) {
+    thread_local std::vector<char> buffer(256 * 1024);
+    while (true) {
+        const ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got == 0) {
+            return 0;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errno;
+            }
+            done += put;
+        }
+    }
+}
+
+bool rangeCopyUnsupported(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EPERM || error == EBADF;
+}
+
+// The kernel copies in place (and may share extents) where it can; other file systems get the
+// plain loop.
+int copyData(int in, int out, off_t size) {
+    bool copiedAny = false;
+    while (true) {
+        const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        if (copied > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (copied == 0) {
+            // Some file systems report no data for files that have some; read those.
+            return copiedAny || size == 0 ? 0 : copyByReadWrite(in, out);
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (!copiedAny && rangeCopyUnsupported(errno)) {
+            return copyByReadWrite(in, out);
+        }
+        return errno;
+    }
+}
+
+// Writes the data and the source's metadata to the open temporary file.
+int fillTemporary(int in, const struct stat& source, FileDescriptor& out) {
+    if (const int error = copyData(in, out.get(), source.st_size); error != 0) {
+        return error;
+    }
+    if (fchmod(out.get(), source.st_mode & 0777) != 0) {
+        return errno;
+    }
+    const timespec times[2] = {source.st_atim, source.st_mtim};
+    if (futimens(out.get(), times) != 0) {
+        return errno;
+    }
+    return out.close();
+}
+
+int openTemporary(int dirFd, std::string& name, FileDescriptor& out) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = temporaryName();
+        out.reset(openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (out.valid()) {
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
+}
+
+} // namespace
+
+int createFolderChain(std::string_view folder, int retries, std::chrono::milliseconds pause,
+                      const PauseFunction& wait) {
+    if (folder.empty() || isFolder(folder)) {
+        return 0;
+    }
+    if (!isTopLevel(folder)) {
+        if (const int error = createFolderChain(folderOf(folder), 0, pause, wait); error != 0) {
+            return error;
+        }
+    }
+    const std::filesystem::path path = pathFromCp1252(folder);
+    int last = 0;
+    for (int attempt = 0; attempt <= retries; ++attempt) {
+        if (attempt > 0 && !wait(pause)) {
+            break;
+        }
+        if (mkdir(path.c_str(), 0777) == 0) {
+            return 0;
+        }
+        last = errno;
+        if (last == EEXIST) {
+            // Someone else may just have made it; only a file in the way is a failure.
+            return isFolder(folder) ? 0 : EEXIST;
+        }
+    }
+    return last;
+}
+
+CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name) {
+    const FileDescriptor in(open(pathFromCp1252(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!in.valid()) {
+        return {errno, false};
+    }
+    struct stat info {};
+    if (fstat(in.get(), &info) != 0) {
+        return {errno, false};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return {EISDIR, false};
+    }
+    const std::string folderText = folder.empty() ? std::string(".") : std::string(folder);
+    const FileDescriptor dir(
+        open(pathFromCp1252(folderText).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) {
+        return {errno, errno == ENOENT};
+    }
+    std::string temporary;
+    FileDescriptor out;
+    if (const int error = openTemporary(dir.get(), temporary, out); error != 0) {
+        return {error, false};
+    }
+    int error = fillTemporary(in.get(), info, out);
+    if (error == 0 &&
+        renameat(dir.get(), temporary.c_str(), dir.get(), pathFromCp1252(name).c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        out.reset();
+        unlinkat(dir.get(), temporary.c_str(), 0);
+    }
+    return {error, false};
+}
+
+int copyFileRetry(std::string_view source, std::string_view folder, std::string_view name,
+                  const CopyRetry& retry, const PauseFunction& pause) {
+    bool chainCreated = false;
+    int last = 0;
+    for (int tries = retry.retries + 1; tries > 0;) {
+        const CopyOutcome outcome = copyFileOnce(source, folder, name);
+        if (outcome.error == 0) {
+            return 0;
+        }
+        last = outcome.error;
+        if (outcome.pathNotFound) {
+            if (const int error = createFolderChain(folder, 0, retry.pause, pause); error != 0) {
+                return error;
+            }
+            if (!chainCreated) {
+                chainCreated = true;
+                continue;
+            }
+        }
+        if (--tries > 0 && !pause(retry.pause)) {
+            break;
+        }
+    }
+    return last;
+}
+
+std::string errorText(int error) {
+    char buffer[1024];
+    const char* text = strerror_r(error, buffer, sizeof buffer);
+    std::string result = utf8ToCp1252(text);
+    while (!result.empty() && static_cast<unsigned char>(result.back()) < ' ') {
+        result.pop_back();
+    }
+    return result.substr(0, 1000);
+}
+
+} // namespace ravelin

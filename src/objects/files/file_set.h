@@ -1,0 +1,96 @@
+#pragma once
+
+// What the copy, delete and rename actions share: the folder walk, the age filter on last-write
+// times in UTC, the paths they build and the budget of the name lists they report.
+
+#include "clock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace ravelin {
+
+// Longest path the file actions act on; a longer one fails with ENAMETOOLONG rather than being
+// cut to a path that names something else.
+inline constexpr std::size_t kMaxFilePath = 511;
+
+// One entry the walk delivers: a file, or a folder report (name null). Paths are Windows-1252.
+struct WalkEntry {
+    std::string_view root;
+    const std::string* subPath = nullptr; // null at the top level
+    const std::string* name = nullptr;    // null for a folder report
+    std::uint64_t size = 0;
+    bool folder = false;
+    // A folder report of a folder in which the walk found nothing at all.
+    bool emptyFolder = false;
+    // False when the path holds characters Windows-1252 cannot spell: the text names some other
+    // file, so acting on it must fail.
+    bool representable = true;
+    std::uint32_t mode = 0; // the permission bits
+    DATETIME created;       // birth time where the file system keeps one, else last-write time
+    DATETIME modified;
+    DATETIME accessed;
+};
+
+// Return true to stop the whole walk.
+using WalkCallback = std::function<bool(const WalkEntry&)>;
+
+// Folder reports of walkFolder.
+enum class FolderReports { None, BeforeContent, AfterContent };
+
+// Walks root depth first in the order the file system lists each folder, skipping ".", "..",
+// "._" and ".DS_Store". With subDirs, folders are entered (and reported as asked, root included);
+// symbolic links to folders are never followed, so link loops cannot trap the walk, while links
+// to files count as those files. Returns -1 when root cannot be listed (no callback is made), 1
+// when the callback stopped the walk, else 0. Subfolders that cannot be listed yield nothing.
+int walkFolder(std::string_view root, bool subDirs, FolderReports reports,
+               const WalkCallback& callback);
+
+// root, "/", the sub-path when there is one, "/", the name when there is one. A separator at the
+// end of root is not doubled.
+std::string joinPath(std::string_view root, const std::string* subPath, const std::string* name);
+// The part before / after the last "/" or "\" (the folder is empty without a separator).
+std::string_view folderOf(std::string_view path);
+std::string_view fileNameOf(std::string_view path);
+
+// The current time, broken down in UTC.
+DATETIME utcNow();
+// A file system time (seconds and nanoseconds since 1970, UTC) as a record with milliseconds.
+DATETIME utcFromFileTime(std::int64_t seconds, std::int64_t nanoseconds);
+
+struct AgeFilter {
+    int deltaTime = 10;
+    int deltaUnit = 4; // days
+    bool youngerThanDelta = false;
+    bool olderThanDelta = false;
+    friend bool operator==(const AgeFilter&, const AgeFilter&) = default;
+};
+
+// now minus deltaTime units.
+DATETIME ageThreshold(const DATETIME& nowUtc, const AgeFilter& filter);
+// False when the filter asks for younger files and modified lies before threshold, or for older
+// files and it lies after; a time equal to the threshold passes both.
+bool passesAgeFilter(const DATETIME& modified, const DATETIME& threshold, const AgeFilter& filter);
+
+// The copied and the not-copied lists of one run share one budget, so their results stay bounded
+// however many files a run touches.
+class NameListBudget {
+public:
+    static constexpr std::size_t kDefaultBudget = 500000;
+    explicit NameListBudget(std::size_t budget = kDefaultBudget) : m_remaining(budget) {}
+
+    // Appends separator (unless list is empty) and text while they fit the remaining budget;
+    // otherwise "..." once room allows, so a cut list says so. A later, shorter text may still
+    // follow the "...".
+    void append(std::string& list, std::string_view separator, std::string_view text);
+    std::size_t remaining() const { return m_remaining; }
+
+private:
+    std::size_t m_remaining;
+};
+
+} // namespace ravelin

@@ -1,0 +1,100 @@
+#include "rename_files_run.h"
+
+#include "cp1252.h"
+#include "file_copy.h"
+#include "result_writer.h"
+#include "worker_action.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace ravelin {
+
+namespace {
+
+struct RenameEntry {
+    std::string oldPath;
+    std::string newPath;
+    int error = 0; // a failure known at collection
+};
+
+} // namespace
+
+int renameNoReplace(std::string_view oldPath, std::string_view newPath) {
+    const std::filesystem::path from = pathFromCp1252(oldPath);
+    const std::filesystem::path to = pathFromCp1252(newPath);
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // File systems without the atomic form: look first, accepting the small race.
+    struct stat info {};
+    if (lstat(to.c_str(), &info) == 0) {
+        return EEXIST;
+    }
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void runRenameFiles(const RenameFilesJob& job, WorkerContext& context) {
+    const RenameFilesSettings& settings = job.settings;
+    const DATETIME threshold = ageThreshold(utcNow(), settings.age);
+    std::vector<RenameEntry> entries;
+    const auto take = [&](const WalkEntry& entry) {
+        if (context.stopRequested()) {
+            return true;
+        }
+        if (!passesAgeFilter(entry.modified, threshold, settings.age)) {
+            return false;
+        }
+        const std::optional<std::string> newName = renamedName(*entry.name, settings.pairs);
+        if (!newName) {
+            return false;
+        }
+        RenameEntry item;
+        item.oldPath = joinPath(entry.root, entry.subPath, entry.name);
+        item.newPath = joinPath(entry.root, entry.subPath, &*newName);
+        if (!entry.representable) {
+            item.error = EILSEQ;
+        } else if (item.oldPath.size() > kMaxFilePath || item.newPath.size() > kMaxFilePath) {
+            item.error = ENAMETOOLONG;
+        }
+        entries.push_back(std::move(item));
+        return false;
+    };
+    for (const std::string_view line : listLines(settings.folders)) {
+        if (context.stopRequested()) {
+            return;
+        }
+        walkFolder(folderPath(line, context.variables()), settings.subDirs, FolderReports::None,
+                   take);
+    }
+    std::uint64_t renamed = 0;
+    std::uint64_t failed = 0;
+    for (const RenameEntry& entry : entries) {
+        if (context.stopRequested()) {
+            return;
+        }
+        const int error =
+            entry.error != 0 ? entry.error : renameNoReplace(entry.oldPath, entry.newPath);
+        if (error != 0) {
+            ++failed;
+            context.log(3, "RenameFileFailed", {entry.oldPath, entry.newPath, errorText(error)});
+        } else {
+            ++renamed;
+            context.log(4, "FileRenamed", {entry.oldPath, entry.newPath});
+        }
+    }
+    ResultWriter results(context.variables(), {job.qualifier, job.clearVars, job.createVars},
+                         failed > 0 ? returncode::kError : returncode::kOk);
+    results.setInteger("FilesRenamed", resultInteger(renamed));
+    results.setInteger("FilesNotRenamed", resultInteger(failed));
+    context.log(2, "StatsRenameFiles", {std::to_string(renamed), std::to_string(entries.size())});
+}
+
+} // namespace ravelin

@@ -1,0 +1,28 @@
+#pragma once
+
+// The work of one rename-files start, on the worker thread: every new name is chosen before the
+// first rename, so a renamed file is never taken again in the same run.
+
+#include "action_rename_files.h"
+
+#include <string>
+
+namespace ravelin {
+
+class WorkerContext;
+
+// Everything the worker needs from the object, copied when the object starts.
+struct RenameFilesJob {
+    RenameFilesSettings settings;
+    std::string qualifier;
+    bool clearVars = false;
+    bool createVars = true;
+};
+
+// Returns early, without results, when the run asks the worker to stop.
+void runRenameFiles(const RenameFilesJob& job, WorkerContext& context);
+
+// Renames without replacing: fails with EEXIST when newPath exists. Returns 0 or an errno.
+int renameNoReplace(std::string_view oldPath, std::string_view newPath);
+
+} // namespace ravelin

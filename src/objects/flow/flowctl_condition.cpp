@@ -1,0 +1,233 @@
+#include "flowctl_condition.h"
+
+#include "catalogue.h"
+#include "comparison.h"
+#include "condition_list.h"
+#include "cp1252.h"
+#include "run_context.h"
+#include "taskpool.h"
+#include "varlist.h"
+#include "xml_document.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace ravelin {
+
+namespace {
+
+using namespace condition_mode;
+
+constexpr ConditionModeInfo kModes[] = {
+    {"direxist", kDirExist, 3216, "wenn das angegebene Verzeichis existiert"},
+    {"error", kError, 3211, "wenn in der vorigen Aufgabe ein Fehler auftrat"},
+    {"fileexist", kFileExist, 3215, "wenn die angegebene Datei existiert"},
+    {"outofdata", kOutOfData, 3220, "wenn die vorige Aufgabe keine Daten geliefert hat"},
+    {"success", kSuccess, 3210, "wenn die vorige Aufgabe fehlerfrei war"},
+    {"timeout", kTimeout, 3212,
+     "wenn in der vorige Aufgabe das Zeitlimit \xFC"
+     "berschritten wurde"},
+    {"varcompare", kVarCompare, 3214,
+     "wenn die Ergebnisvariablen der vorigen Aufgabe den folgenden Bedingungen gen\xFCgen"},
+};
+
+constexpr PropertyEntry kConditionTable[] = {
+    {"ExistDir", FLOWCTL_CONDITION::kPropExistDir, PropertyStorage::ChildElement},
+    {"ExistFile", FLOWCTL_CONDITION::kPropExistFile, PropertyStorage::ChildElement},
+    {"Mode", FLOWCTL_CONDITION::kPropMode, PropertyStorage::Attribute},
+    {"PromptFalse", FLOWCTL_CONDITION::kPropPromptFalse, PropertyStorage::ChildElement},
+    {"PromptTrue", FLOWCTL_CONDITION::kPropPromptTrue, PropertyStorage::ChildElement},
+};
+static_assert(isSortedByName(kConditionTable));
+
+constexpr std::string_view kListElement = "VAR-COMPARE";
+constexpr std::string_view kListItem = "ITEM";
+constexpr std::string_view kListFields = "Var\tOp\tValue\tType";
+constexpr std::size_t kListBuffer = 50000;
+
+const ConditionModeInfo* findMode(int mode) {
+    const auto* found = std::find_if(std::begin(kModes), std::end(kModes),
+                                     [&](const auto& entry) { return entry.mode == mode; });
+    return found == std::end(kModes) ? nullptr : found;
+}
+
+bool returnCodeIs(const VARLIST* variables, int code) {
+    return variables != nullptr && variables->returnCode() == code;
+}
+
+} // namespace
+
+std::span<const ConditionModeInfo> conditionModes() {
+    return kModes;
+}
+
+int conditionModeFromKeyword(std::string_view keyword) {
+    const auto* found = std::find_if(std::begin(kModes), std::end(kModes), [&](const auto& entry) {
+        return equalsNoCase(entry.keyword, keyword);
+    });
+    return found == std::end(kModes) ? kNone : found->mode;
+}
+
+std::string_view conditionModeKeyword(int mode) {
+    const ConditionModeInfo* info = findMode(mode);
+    return info == nullptr ? std::string_view{} : info->keyword;
+}
+
+FLOWCTL_CONDITION::FLOWCTL_CONDITION(TASKPOOL& job, const KindInfo& kind) : FLOWCTL(job, kind) {
+    // A condition only looks at the store: what comes in goes on unchanged.
+    OBJECT::SetProperty(kPropCreateVars, "0");
+}
+
+void FLOWCTL_CONDITION::setSettings(ConditionSettings settings) {
+    m_settings = std::move(settings);
+    setModified();
+}
+
+PropertyTable FLOWCTL_CONDITION::ownProperties() const {
+    return kConditionTable;
+}
+
+std::optional<std::string> FLOWCTL_CONDITION::GetProperty(int id) const {
+    switch (id) {
+    case kPropMode:
+        return std::string(conditionModeKeyword(m_settings.mode));
+    case kPropExistDir:
+        return m_settings.directory;
+    case kPropExistFile:
+        return m_settings.file;
+    case kPropPromptTrue:
+        return m_settings.promptTrue;
+    case kPropPromptFalse:
+        return m_settings.promptFalse;
+    default:
+        return FLOWCTL::GetProperty(id);
+    }
+}
+
+int FLOWCTL_CONDITION::SetProperty(int id, std::string_view value) {
+    switch (id) {
+    case kPropMode:
+        m_settings.mode = conditionModeFromKeyword(value);
+        return 0;
+    case kPropExistDir:
+        m_settings.directory = value;
+        return 0;
+    case kPropExistFile:
+        m_settings.file = value;
+        return 0;
+    case kPropPromptTrue:
+        m_settings.promptTrue = value;
+        return 0;
+    case kPropPromptFalse:
+        m_settings.promptFalse = value;
+        return 0;
+    default:
+        return FLOWCTL::SetProperty(id, value);
+    }
+}
+
+int FLOWCTL_CONDITION::ReadXml(const XmlCtlElement& element) {
+    if (const int status = FLOWCTL::ReadXml(element); status < 0) {
+        return status;
+    }
+    // Emptying the store would throw away the very results the next object is to get.
+    OBJECT::SetProperty(kPropClearVars, "0");
+    const XmlCtlElement* list = element.FindChild(kListElement);
+    m_settings.comparisons =
+        list == nullptr ? std::string{}
+                        : list->JoinRecordChildren(kListBuffer, '\t', '\n', kListItem, kListFields);
+    return 0;
+}
+
+int FLOWCTL_CONDITION::WriteXml(XmlCtlElement& element) const {
+    if (const int status = FLOWCTL::WriteXml(element); status < 0) {
+        return status;
+    }
+    element.AddChild(kListElement)
+        .AddRecordChildren(m_settings.comparisons, '\t', '\n', kListItem, kListFields);
+    return 0;
+}
+
+int FLOWCTL_CONDITION::ChosenPlug() {
+    const VARLIST* variables = runVariables();
+    const bool holds = evaluate(variables);
+    log(4, holds ? "CondTrue" : "CondFalse", variables);
+    return outputPlugWithVal(holds ? kPlugTrue : kPlugFalse);
+}
+
+bool FLOWCTL_CONDITION::evaluate(const VARLIST* variables) {
+    switch (m_settings.mode) {
+    case kSuccess:
+        return returnCodeIs(variables, returncode::kOk);
+    case kError:
+        return returnCodeIs(variables, returncode::kError);
+    case kTimeout:
+        return returnCodeIs(variables, returncode::kTimeout);
+    case kOutOfData:
+        return returnCodeIs(variables, returncode::kOutOfData);
+    case kVarCompare: {
+        RunContext* run = job().runContext();
+        m_regex.setUserInterface(run != nullptr ? &run->ui : nullptr);
+        const VARLIST empty;
+        return evaluateConditionList(m_settings.comparisons,
+                                     variables != nullptr ? *variables : empty, m_regex);
+    }
+    case kFileExist:
+        return pathExists(m_settings.file);
+    case kDirExist:
+        return pathExists(m_settings.directory);
+    default:
+        return false;
+    }
+}
+
+// The path is taken as stored: job files rely on braces in these paths being literal. Either test
+// accepts a file or a folder alike, since both ask only whether the name exists.
+bool FLOWCTL_CONDITION::pathExists(std::string_view path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(pathFromCp1252(path), error);
+}
+
+int FLOWCTL_CONDITION::outputPlugWithVal(int val) const {
+    for (const auto& plug : plugs()) {
+        if (plug->type() == PlugType::Output && plug->val() == val) {
+            return plug->id();
+        }
+    }
+    return 0;
+}
+
+std::vector<InfoRow> FLOWCTL_CONDITION::FillInfoList(const Catalogue& catalogue) const {
+    std::vector<InfoRow> rows = FLOWCTL::FillInfoList(catalogue);
+    rows.push_back({catalogue.text("INFOPROMPT", "ConditionMode"), modeDescription(catalogue)});
+    return rows;
+}
+
+std::string FLOWCTL_CONDITION::modeDescription(const Catalogue& catalogue) const {
+    const auto pathText = [&](std::string_view key, const std::string& path) {
+        return isBlankText(path) ? catalogue.text("INFO", "NoEntry")
+                                 : catalogue.text("INFO", key, {path});
+    };
+    switch (m_settings.mode) {
+    case kVarCompare:
+        return describeConditionList(m_settings.comparisons, catalogue);
+    case kFileExist:
+        return pathText("ConditionFileExists", m_settings.file);
+    case kDirExist:
+        return pathText("ConditionDirExists", m_settings.directory);
+    default: {
+        const ConditionModeInfo* info = findMode(m_settings.mode);
+        return info == nullptr ? std::string{} : std::string(info->dialogText);
+    }
+    }
+}
+
+void FLOWCTL_CONDITION::CreatePlugs() {
+    const int pos = rect().height() / 2;
+    addPlug(PlugType::Input, kSideWest, pos, kPlugPlain);
+    addPlug(PlugType::Output, kSideEast, pos, kPlugTrue);
+    addPlug(PlugType::Output, kSideSouth, pos, kPlugFalse);
+}
+
+} // namespace ravelin

@@ -1,0 +1,56 @@
+#include "kind_registry.h"
+
+#include "events/event_immediate.h"
+#include "events/event_timer.h"
+#include "files/action_copy_files.h"
+#include "files/action_delete_files.h"
+#include "files/action_read_file.h"
+#include "files/action_rename_files.h"
+#include "files/action_write_file.h"
+#include "flow/flowctl_condition.h"
+#include "flow/flowctl_stop.h"
+#include "system/action_assign.h"
+#include "system/action_popup.h"
+#include "system/action_wait.h"
+#include "system/action_write_log.h"
+
+namespace ravelin {
+
+namespace {
+
+// Sorted by tag in byte order; kinds join as they are built.
+constexpr KindInfo kStandardKinds[] = {
+    {"ASSIGN", 113, ObjectFamily::Action, "ActionAssign", 3317, "Variablenzuweisung",
+     &makeObject<ACTION_ASSIGN>},
+    {"CONDITION", 300, ObjectFamily::FlowControl, "", 3311, "Bedingung",
+     &makeObject<FLOWCTL_CONDITION>},
+    {"COPY-FILES", 102, ObjectFamily::Action, "ActionCopyFiles", 3303, "Dateien kopieren",
+     &makeObject<ACTION_COPY_FILES>},
+    {"DELETE-FILES", 103, ObjectFamily::Action, "ActionDeleteFiles", 3304, "Dateien l\xF6schen",
+     &makeObject<ACTION_DELETE_FILES>},
+    {"IMMEDIATE", 201, ObjectFamily::Event, "EventImmediate", 3313, "Einmaliger Start",
+     &makeObject<EVENT_IMMEDIATE>},
+    {"POPUP", 109, ObjectFamily::Action, "ActionPopup", 3309, "Dialogfenster",
+     &makeObject<ACTION_POPUP>},
+    {"READ-FILE", 110, ObjectFamily::Action, "ActionReadFile", 3314, "Datei einlesen",
+     &makeObject<ACTION_READ_FILE>},
+    {"RENAME-FILES", 104, ObjectFamily::Action, "ActionRenameFiles", 3305, "Dateien umbenennen",
+     &makeObject<ACTION_RENAME_FILES>},
+    {"STOP", 301, ObjectFamily::FlowControl, "FlowCtlStop", 3312, "Stop",
+     &makeObject<FLOWCTL_STOP>},
+    {"TIMER", 200, ObjectFamily::Event, "EventTimer", 3302, "Timer", &makeObject<EVENT_TIMER>},
+    {"WAIT", 106, ObjectFamily::Action, "ActionWait", 3308, "Warten", &makeObject<ACTION_WAIT>},
+    {"WRITE-FILE", 111, ObjectFamily::Action, "ActionWriteFile", 3315, "Datei schreiben",
+     &makeObject<ACTION_WRITE_FILE>},
+    {"WRITE-LOG", 108, ObjectFamily::Action, "ActionWriteLog", 3310, "Logeintrag",
+     &makeObject<ACTION_WRITE_LOG>},
+};
+
+} // namespace
+
+const KindTable& standardKinds() {
+    static const KindTable table(kStandardKinds);
+    return table;
+}
+
+} // namespace ravelin

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "kind_table.h"
+
+namespace ravelin {
+
+// Every object kind this program can create, sorted by tag. Static; lives for the whole program.
+const KindTable& standardKinds();
+
+} // namespace ravelin

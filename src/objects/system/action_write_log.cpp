@@ -1,0 +1,208 @@
+#include "action_write_log.h"
+
+#include "catalogue.h"
+#include "cp1252.h"
+#include "object_text.h"
+#include "result_writer.h"
+#include "run_context.h"
+#include "system_log.h"
+#include "taskpool.h"
+#include "varlist.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace ravelin {
+
+namespace {
+
+constexpr std::size_t kMaxPath = 511;
+constexpr std::size_t kMaxText = 3999;
+constexpr std::size_t kMaxLine = 1999;
+
+constexpr KeywordCode kClasses[] = {
+    {"error", log_class::kError},
+    {"warning", log_class::kWarning},
+    {"info", log_class::kInfo},
+};
+
+constexpr KeywordCode kDests[] = {
+    {"file", log_dest::kFile},
+    {"applog", log_dest::kAppLog},
+};
+
+constexpr PropertyEntry kWriteLogTable[] = {
+    {"Class", ACTION_WRITE_LOG::kPropClass, PropertyStorage::Attribute},
+    {"Dest", ACTION_WRITE_LOG::kPropDest, PropertyStorage::Attribute},
+    {"File", ACTION_WRITE_LOG::kPropFile, PropertyStorage::ChildElement},
+    {"Text", ACTION_WRITE_LOG::kPropText, PropertyStorage::ChildElement},
+};
+static_assert(isSortedByName(kWriteLogTable));
+
+SystemLogPriority priorityOf(int logClass) {
+    switch (logClass) {
+    case log_class::kWarning:
+        return SystemLogPriority::Warning;
+    case log_class::kInfo:
+        return SystemLogPriority::Information;
+    default:
+        return SystemLogPriority::Error;
+    }
+}
+
+std::string_view classMessageKey(int logClass) {
+    switch (logClass) {
+    case log_class::kError:
+        return "Error";
+    case log_class::kWarning:
+        return "Warning";
+    case log_class::kInfo:
+        return "Info";
+    default:
+        return {};
+    }
+}
+
+// Writes the whole line in one call, so that lines of writers appending at the same time never
+// interleave; the errno of a failure, or 0.
+int appendLine(const std::filesystem::path& path, std::string_view line) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return errno;
+    }
+    ssize_t written = 0;
+    do {
+        written = ::write(descriptor, line.data(), line.size());
+    } while (written < 0 && errno == EINTR);
+    int error =
+        written < 0 ? errno : (static_cast<std::size_t>(written) < line.size() ? ENOSPC : 0);
+    if (::close(descriptor) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+} // namespace
+
+std::string logFileLine(const DATETIME& now, std::string_view text) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", now.year, now.month,
+                  now.day, now.hour, now.minute, now.second);
+    std::string line = stamp;
+    line.append(text);
+    line.resize(std::min(line.size(), kMaxLine));
+    line += "\r\n";
+    return line;
+}
+
+void ACTION_WRITE_LOG::setSettings(WriteLogSettings settings) {
+    m_settings = std::move(settings);
+    setModified();
+}
+
+PropertyTable ACTION_WRITE_LOG::ownProperties() const {
+    return kWriteLogTable;
+}
+
+std::optional<std::string> ACTION_WRITE_LOG::GetProperty(int id) const {
+    switch (id) {
+    case kPropClass:
+        return std::string(keywordOfCode(kClasses, m_settings.logClass));
+    case kPropDest:
+        return std::string(keywordOfCode(kDests, m_settings.dest));
+    case kPropFile:
+        return m_settings.file;
+    case kPropText:
+        return m_settings.text;
+    default:
+        return ACTION::GetProperty(id);
+    }
+}
+
+int ACTION_WRITE_LOG::SetProperty(int id, std::string_view value) {
+    switch (id) {
+    case kPropClass:
+        m_settings.logClass = codeOfKeyword(kClasses, value);
+        return 0;
+    case kPropDest:
+        m_settings.dest = codeOfKeyword(kDests, value);
+        return 0;
+    case kPropFile:
+        m_settings.file = value;
+        return 0;
+    case kPropText:
+        m_settings.text = value;
+        return 0;
+    default:
+        return ACTION::SetProperty(id, value);
+    }
+}
+
+void ACTION_WRITE_LOG::Start(VARLIST& variables) {
+    ACTION::Start(variables);
+    const std::string text = variables.expand(m_settings.text).substr(0, kMaxText);
+    const std::string path = variables.expand(m_settings.file).substr(0, kMaxPath);
+    ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
+    results.setText("LogFile", path);
+    results.setText("LogDest", keywordOfCode(kDests, m_settings.dest));
+    int returnCode = returncode::kError;
+    if (m_settings.dest == log_dest::kFile) {
+        returnCode = appendToFile(variables, path, text);
+    } else if (m_settings.dest == log_dest::kAppLog) {
+        returnCode = writeSystemLog(variables, text);
+    }
+    variables.setReturnCode(returnCode);
+}
+
+int ACTION_WRITE_LOG::appendToFile(const VARLIST& store, const std::string& path,
+                                   const std::string& text) {
+    const std::filesystem::path file = pathFromCp1252(path);
+    std::error_code ignored;
+    // One attempt; when it fails, opening the file tells what went wrong.
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const std::string line = logFileLine(job().clock().localNow(), text);
+    if (const int error = appendLine(file, line); error != 0) {
+        log(3, errnoKey(error), &store, {path});
+        return returncode::kError;
+    }
+    log(4, "LogFileAppended", &store, {path});
+    return returncode::kOk;
+}
+
+int ACTION_WRITE_LOG::writeSystemLog(const VARLIST& store, const std::string& text) {
+    const RunContext* run = job().runContext();
+    SystemLog& systemLog =
+        run != nullptr && run->systemLog != nullptr ? *run->systemLog : platformSystemLog();
+    const SystemLogEntry entry{kLogIdentifier, priorityOf(m_settings.logClass), kEventId, text};
+    if (!systemLog.write(entry)) {
+        log(3, "AppLogAppendFailed", &store);
+        return returncode::kError;
+    }
+    log(4, "AppLogAppended", &store);
+    return returncode::kOk;
+}
+
+std::string ACTION_WRITE_LOG::ResultVariables() const {
+    std::string declarations;
+    declareResultVariable(declarations, "LogFile", DataType::Text);
+    declareResultVariable(declarations, "LogDest", DataType::Text);
+    return declarations;
+}
+
+std::vector<InfoRow> ACTION_WRITE_LOG::FillInfoList(const Catalogue& catalogue) const {
+    std::vector<InfoRow> rows = ACTION::FillInfoList(catalogue);
+    rows.push_back({catalogue.text("INFOPROMPT", "LogMode"),
+                    m_settings.dest == log_dest::kFile
+                        ? catalogue.text("INFO", "LogFile", {m_settings.file})
+                        : catalogue.text("INFO", "LogApp")});
+    rows.push_back({catalogue.text("INFOPROMPT", "LogText"), singleLineText(m_settings.text)});
+    rows.push_back({catalogue.text("INFOPROMPT", "LogClass"),
+                    catalogue.message(classMessageKey(m_settings.logClass))});
+    return rows;
+}
+
+} // namespace ravelin

@@ -1,0 +1,352 @@
+#include "file_action_fixture.h"
+#include "files/action_copy_files.h"
+#include "xml_document.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace ravelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CopyFilesTest : public FileActionTest {
+protected:
+    // A copy of src to dst that takes everything (neither destination test set), no retries.
+    ACTION_COPY_FILES& copier(CopyFilesSettings settings = everything()) {
+        auto& action = add<ACTION_COPY_FILES>(102);
+        action.SetProperty(OBJECT::kPropQualifier, "C");
+        if (settings.folderPairs.empty()) {
+            settings.folderPairs = pathOf("src") + "\t" + pathOf("dst");
+        }
+        action.setSettings(std::move(settings));
+        action.setCopyRetry({0, std::chrono::milliseconds(0)});
+        return action;
+    }
+
+    static CopyFilesSettings everything() {
+        CopyFilesSettings settings;
+        settings.newerThanDest = false;
+        settings.destExistsNot = false;
+        settings.emptyDirs = false;
+        return settings;
+    }
+
+    int result(std::string_view name) const { return store.numberOf(std::string("C.") += name); }
+    std::string text(std::string_view name) const {
+        return store.textOf(std::string("C.") += name).value_or("<missing>");
+    }
+};
+
+TEST_F(CopyFilesTest, CopiesTheTreeKeepingLastWriteTimesAndPermissionBits) {
+    const fs::path top = folder.write("src/top.txt", "hello");
+    const fs::path deep = folder.write("src/a/b/deep.bin", std::string(3000, 'x'));
+    fs::permissions(deep, fs::perms::owner_read | fs::perms::owner_exec);
+    age(top, std::chrono::hours(5));
+    auto& action = copier();
+    runToEnd(action);
+
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+    EXPECT_EQ(filesBelow(at("dst")), (std::vector<std::string>{"a/b/deep.bin", "top.txt"}));
+    EXPECT_EQ(contentOf(at("dst/top.txt")), "hello");
+    EXPECT_EQ(fs::last_write_time(at("dst/top.txt")), fs::last_write_time(top));
+    EXPECT_EQ(fs::status(at("dst/a/b/deep.bin")).permissions(), fs::status(deep).permissions());
+    EXPECT_EQ(result("TotalFilesCopied"), 2);
+    EXPECT_EQ(result("FilesNotCopied"), 0);
+    EXPECT_EQ(result("TotalKbCopied"), 2);
+    EXPECT_EQ(result("TotalMbCopied"), 0);
+    EXPECT_EQ(text("FileNamesNotCopied"), "");
+    const std::string copied = text("FileNamesCopied");
+    EXPECT_NE(copied.find(pathOf("src/top.txt")), std::string::npos) << copied;
+    EXPECT_NE(copied.find("\r\n"), std::string::npos) << copied;
+    EXPECT_EQ(linesOf("CollectFilesEnd"), (std::vector<std::vector<std::string>>{{"2", "2"}}));
+    EXPECT_EQ(linesOf("StatsCopyFiles"), (std::vector<std::vector<std::string>>{{"2", "2"}}));
+    EXPECT_EQ(levelOf("StatsCopyFiles"), 2);
+    ASSERT_EQ(linesOf("CopyFileOk").size(), 2u);
+    EXPECT_EQ(linesOf("CopyFileOk")[1][1], "2");
+    EXPECT_EQ(linesOf("CopyFileOk")[1][2], "2");
+    EXPECT_EQ(ui.runInfoKeys().front(), "ThreadBegin");
+    EXPECT_EQ(ui.runInfoKeys().back(), "ThreadEnd");
+}
+
+TEST_F(CopyFilesTest, NoFolderPairsFinishesOkWithZeroCounts) {
+    CopyFilesSettings settings = everything();
+    auto& action = add<ACTION_COPY_FILES>(102);
+    action.setSettings(settings);
+    runToEnd(action);
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+    EXPECT_EQ(linesOf("CollectFilesEnd"), (std::vector<std::vector<std::string>>{{"0", "0"}}));
+    EXPECT_EQ(linesOf("StatsCopyFiles"), (std::vector<std::vector<std::string>>{{"0", "0"}}));
+    EXPECT_EQ(store.numberOf("TotalFilesCopied"), 0);
+    EXPECT_TRUE(store.textOf("FileNamesCopied").has_value());
+}
+
+TEST_F(CopyFilesTest, DestinationTestsSelectByExistenceAndAge) {
+    struct Case {
+        bool newer;
+        bool missing;
+        std::vector<std::string> copied; // of: absent, older, same
+    };
+    const Case cases[] = {
+        {false, false, {"absent", "older", "same"}},
+        {false, true, {"absent"}},
+        {true, false, {"older"}},
+        {true, true, {"absent", "older"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(at("src"));
+        fs::remove_all(at("dst"));
+        for (const char* name : {"absent", "older", "same"}) {
+            folder.write(std::string("src/") + name, "new");
+        }
+        folder.write("dst/older", "old");
+        age(at("dst/older"), std::chrono::hours(1));
+        fs::copy_file(at("src/same"), at("dst/same"));
+        fs::last_write_time(at("dst/same"), fs::last_write_time(at("src/same")));
+        fs::permissions(at("dst/same"), fs::perms::owner_write, fs::perm_options::add);
+
+        CopyFilesSettings settings = everything();
+        settings.newerThanDest = c.newer;
+        settings.destExistsNot = c.missing;
+        ui.runInfoLines.clear();
+        runToEnd(copier(settings));
+        std::vector<std::string> copied;
+        for (const auto& line : linesOf("CopyFileOk")) {
+            copied.push_back(line[0]);
+        }
+        std::sort(copied.begin(), copied.end());
+        EXPECT_EQ(copied, c.copied) << "N=" << c.newer << " D=" << c.missing;
+    }
+}
+
+TEST_F(CopyFilesTest, PatternsMatchFileNamesAndDebrisIsNeverCopied) {
+    for (const char* name :
+         {"a.b.txt", "A.TXT", "txt", "x.bak.txt", "y.bak", "._", ".DS_Store", ".profile.txt"}) {
+        folder.write(std::string("src/") + name, "x");
+    }
+    CopyFilesSettings settings = everything();
+    settings.includes = "*.txt\n";
+    settings.excludes = "*.bak";
+    runToEnd(copier(settings));
+    EXPECT_EQ(filesBelow(at("dst")),
+              (std::vector<std::string>{".profile.txt", "A.TXT", "a.b.txt", "x.bak.txt"}));
+    EXPECT_EQ(linesOf("CollectFilesEnd"), (std::vector<std::vector<std::string>>{{"6", "4"}}));
+}
+
+TEST_F(CopyFilesTest, YoungerThanDeltaLeavesOlderFilesBehind) {
+    age(folder.write("src/old", "x"), std::chrono::hours(3));
+    folder.write("src/new", "x");
+    CopyFilesSettings settings = everything();
+    settings.age = AgeFilter{2, kTuHours, true, false};
+    runToEnd(copier(settings));
+    EXPECT_EQ(filesBelow(at("dst")), (std::vector<std::string>{"new"}));
+}
+
+TEST_F(CopyFilesTest, MissingDestinationChainIsCreatedWithoutUsingUpATry) {
+    folder.write("src/f", "x");
+    CopyFilesSettings settings = everything();
+    settings.folderPairs = pathOf("src") + "\t" + pathOf("dst/a/b/c");
+    auto& action = copier(settings);
+    // A used-up try would wait a minute.
+    action.setCopyRetry({1, std::chrono::minutes(1)});
+    const auto started = std::chrono::steady_clock::now();
+    runToEnd(action);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(contentOf(at("dst/a/b/c/f")), "x");
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+}
+
+TEST_F(CopyFilesTest, OverwritesAReadOnlyDestination) {
+    folder.write("src/f", "new");
+    folder.write("dst/f", "old");
+    fs::permissions(at("dst/f"), fs::perms::owner_read);
+    runToEnd(copier());
+    EXPECT_EQ(contentOf(at("dst/f")), "new");
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+}
+
+TEST_F(CopyFilesTest, TwoPairsWithOneSourceCopyTwiceAndAnnounceEachFolderChange) {
+    folder.write("src/f", "x");
+    CopyFilesSettings settings = everything();
+    settings.folderPairs =
+        pathOf("src") + "\t" + pathOf("one") + "\n" + pathOf("src") + "\t" + pathOf("two");
+    runToEnd(copier(settings));
+    EXPECT_EQ(contentOf(at("one/f")), "x");
+    EXPECT_EQ(contentOf(at("two/f")), "x");
+    EXPECT_EQ(linesOf("CopyFileTitle"),
+              (std::vector<std::vector<std::string>>{{pathOf("src"), pathOf("one")},
+                                                     {pathOf("src"), pathOf("two")}}));
+}
+
+TEST_F(CopyFilesTest, EmptyDirsRecreatesEmptySourceFolders) {
+    fs::create_directories(at("src/empty/inner"));
+    folder.write("src/full/f", "x");
+    CopyFilesSettings settings = everything();
+    settings.emptyDirs = true;
+    runToEnd(copier(settings));
+    EXPECT_TRUE(fs::is_directory(at("dst/empty/inner")));
+    EXPECT_EQ(contentOf(at("dst/full/f")), "x");
+    EXPECT_EQ(result("TotalFilesCopied"), 1);
+
+    settings.emptyDirs = false;
+    settings.folderPairs = pathOf("src") + "\t" + pathOf("dst2");
+    runToEnd(copier(settings));
+    EXPECT_FALSE(fs::exists(at("dst2/empty")));
+}
+
+TEST_F(CopyFilesTest, MissingSourceFolderContributesNothing) {
+    runToEnd(copier());
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+    EXPECT_FALSE(fs::exists(at("dst")));
+}
+
+TEST_F(CopyFilesTest, FailuresAreReportedPerFileAndTheRunGoesOn) {
+    folder.write("src/good", "x");
+    fs::create_symlink(at("src/vanished-target"), at("src/vanished"));
+    folder.write("src/\xE6\x97\xA5.txt", "keep me");
+    std::string deep = "src";
+    while (deep.size() < 520) {
+        deep += "/" + std::string(60, 'd');
+    }
+    folder.write(deep + "/long", "x");
+    runToEnd(copier());
+
+    EXPECT_EQ(store.returnCode(), returncode::kError);
+    EXPECT_EQ(result("TotalFilesCopied"), 1);
+    EXPECT_EQ(result("FilesNotCopied"), 3);
+    EXPECT_EQ(contentOf(at("dst/good")), "x");
+    EXPECT_EQ(contentOf(at("src/\xE6\x97\xA5.txt")), "keep me");
+    const auto errors = linesOf("CopyFileError");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(levelOf("CopyFileError"), 3);
+    for (const auto& line : errors) {
+        ASSERT_EQ(line.size(), 4u);
+        EXPECT_EQ(line[2], "4");
+        EXPECT_FALSE(line[3].empty());
+    }
+    const std::string failed = text("FileNamesNotCopied");
+    EXPECT_NE(failed.find(pathOf("src/vanished") + "  ("), std::string::npos) << failed;
+    EXPECT_EQ(filesBelow(at("dst")), (std::vector<std::string>{"good"}));
+}
+
+TEST_F(CopyFilesTest, DestinationThatCannotBeCreatedFailsTheFile) {
+    folder.write("src/f", "x");
+    folder.write("blocker", "a file where a folder should be");
+    CopyFilesSettings settings = everything();
+    settings.folderPairs = pathOf("src") + "\t" + pathOf("blocker/dst");
+    runToEnd(copier(settings));
+    EXPECT_EQ(store.returnCode(), returncode::kError);
+    EXPECT_EQ(linesOf("CopyFileError").size(), 1u);
+}
+
+TEST_F(CopyFilesTest, UnreadableSourceSubfolderIsPassedOver) {
+    if (runningAsRoot()) {
+        GTEST_SKIP() << "root reads every folder";
+    }
+    folder.write("src/locked/f", "x");
+    folder.write("src/open/f", "x");
+    fs::permissions(at("src/locked"), fs::perms::none);
+    runToEnd(copier());
+    fs::permissions(at("src/locked"), fs::perms::owner_all);
+    EXPECT_EQ(filesBelow(at("dst")), (std::vector<std::string>{"open/f"}));
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+}
+
+// A file-size limit makes writes fail with EFBIG just as a full disk fails them.
+TEST_F(CopyFilesTest, FullDiskLeavesNoHalfFileUnderTheFinalName) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto copyIntoFullDisk = [this] {
+        folder.write("src/big", std::string(1 << 20, 'b'));
+        folder.write("dst/big", "previous version");
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        runToEnd(copier());
+        const bool ok = store.returnCode() == returncode::kError &&
+                        linesOf("CopyFileError").size() == 1 &&
+                        contentOf(at("dst/big")) == "previous version" &&
+                        filesBelow(at("dst")) == std::vector<std::string>{"big"} &&
+                        fs::file_size(at("src/big")) == (1u << 20);
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(copyIntoFullDisk(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CopyFilesTest, EndRunStopsAWorkerWaitingBetweenTries) {
+    folder.write("src/f", "x");
+    folder.write("blocker", "x");
+    CopyFilesSettings settings = everything();
+    settings.folderPairs = pathOf("src") + "\t" + pathOf("blocker");
+    auto& action = copier(settings);
+    action.setCopyRetry({5, std::chrono::minutes(1)});
+    action.Start(store);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto started = std::chrono::steady_clock::now();
+    action.EndRun();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(store.textOf("C.TotalFilesCopied").has_value());
+}
+
+TEST_F(CopyFilesTest, ProtocolFileTellsTheCopyStoryAndClosesWhenDone) {
+    folder.write("src/f", "x");
+    auto& action = copier();
+    action.SetProperty(OBJECT::kPropProtocolFile, pathOf("logs/copy.txt"));
+    runToEnd(action);
+    EXPECT_FALSE(action.protocolFileOpen());
+    const std::string protocol = contentOf(at("logs/copy.txt"));
+    for (const char* key :
+         {"CollectFilesStart", "CollectFilesEnd", "CopyFileTitle", "CopyFileOk"}) {
+        EXPECT_NE(protocol.find(key), std::string::npos) << key << "\n" << protocol;
+    }
+    EXPECT_NE(protocol.find("\r\n\r\n"), std::string::npos) << protocol;
+    EXPECT_EQ(text("ProtocolFile"), pathOf("logs/copy.txt"));
+}
+
+TEST_F(CopyFilesTest, FileFormKeepsSettingsAndListsAndWritesEmptyLists) {
+    auto& action = add<ACTION_COPY_FILES>(102);
+    const std::string empty = jobText(job, false);
+    for (const char* element : {"<DIRECTORIES", "<INCLUDES", "<EXCLUDES", "<EmptyDirs>1<",
+                                "<DeltaUnit>Days<", "<NewerThanDest>1<"}) {
+        EXPECT_NE(empty.find(element), std::string::npos) << element;
+    }
+    CopyFilesSettings settings;
+    settings.age = AgeFilter{3, kTuWeeks, false, true};
+    settings.subDirs = false;
+    settings.destExistsNot = true;
+    settings.emptyDirs = false;
+    settings.folderPairs = "/a\t/b\n/c\t/d";
+    settings.includes = "*.txt\n*.log";
+    settings.excludes = "x*";
+    action.setSettings(settings);
+    TASKPOOL copy{standardKinds()};
+    ASSERT_EQ(pasteJobText(copy, jobText(job, false), ui), 0);
+    ASSERT_EQ(copy.objects().size(), 1u);
+    EXPECT_EQ(dynamic_cast<const ACTION_COPY_FILES&>(*copy.objects()[0]).settings(), settings);
+    EXPECT_EQ(action.SetPropertyByName("DeltaUnit", "nonsense"), 0);
+    EXPECT_EQ(action.settings().age.deltaUnit, 0);
+}
+
+TEST_F(CopyFilesTest, InformationRowsNameFolderPairsPatternsAndOptions) {
+    catalogue = Catalogue::fromText(
+        "[INFO]\nCopyFilePair=%1 -> %2\nIncludeAll=all\nIncludeNone=none\nSubDirInclude=with "
+        "subfolders\n[INFOPROMPT]\nCopyFolder=Folder\nCopyInclude=Take\nCopyExclude=Leave\n"
+        "CopyOptions=Options\n");
+    CopyFilesSettings settings;
+    settings.folderPairs = "/a\t/b\n/c\t/d\n";
+    settings.includes = "*.txt\n*.log\n";
+    auto& action = add<ACTION_COPY_FILES>(102);
+    action.setSettings(settings);
+    std::vector<InfoRow> rows = action.FillInfoList(catalogue);
+    ASSERT_GE(rows.size(), 5u);
+    rows.erase(rows.begin(), rows.end() - 5);
+    EXPECT_EQ(rows, (std::vector<InfoRow>{{"Folder", "/a -> /b"},
+                                          {"Folder", "/c -> /d"},
+                                          {"Take", "*.txt, *.log"},
+                                          {"Leave", "none"},
+                                          {"Options", "with subfolders"}}));
+    EXPECT_EQ(action.ResultVariables().substr(0, 41), "ProtocolFile,string\tTotalFilesCopied,long");
+}
+
+} // namespace
+} // namespace ravelin

@@ -1,0 +1,82 @@
+#pragma once
+
+// A job of the standard kinds attached to a run with a simulated clock, a recording user
+// interface and a recording system log, for starting actions directly (without the engine).
+
+#include "calendar_arithmetic.h"
+#include "catalogue.h"
+#include "global_variables.h"
+#include "job_file.h"
+#include "kind_registry.h"
+#include "recording_user_interface.h"
+#include "run_context.h"
+#include "system_log.h"
+#include "taskpool.h"
+#include "temporary_folder.h"
+#include "time_units.h"
+#include "varlist.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+
+class RecordingSystemLog : public SystemLog {
+public:
+    struct Entry {
+        std::string identifier;
+        SystemLogPriority priority;
+        int eventId;
+        std::string text;
+    };
+    bool write(const SystemLogEntry& entry) override {
+        entries.push_back({std::string(entry.identifier), entry.priority, entry.eventId,
+                           std::string(entry.text)});
+        return accept;
+    }
+    std::vector<Entry> entries;
+    bool accept = true;
+};
+
+class ActionRunTest : public ::testing::Test {
+protected:
+    ActionRunTest() {
+        job.attachRun(&run);
+        job.setInfoLevel(4);
+    }
+
+    // Creates, names and appends an object of the kind; the job owns it.
+    template <class T>
+    T& add(int kind) {
+        std::unique_ptr<OBJECT> object = job.createObject(kind);
+        object->CreatePlugs();
+        object->SetDefaultName();
+        OBJECT& added = job.appendObject(std::move(object));
+        job.makeUniqueName(added);
+        auto& typed = dynamic_cast<T&>(added);
+        typed.PrepareRun();
+        return typed;
+    }
+
+    // The path of a file in the test's folder, as Windows-1252 text (the tests use ASCII names).
+    std::string pathOf(const std::string& relative) const {
+        return (folder.path() / relative).string();
+    }
+
+    ManualClock clock{makeDateTime(2024, 5, 17, 13, 45, 10)};
+    RecordingUserInterface ui;
+    Catalogue catalogue = Catalogue::fromText(
+        "[INFO]\nTuSeconds=Sekunden\nTuMinutes=Minuten\nWaitFileExist=auf %1\n"
+        "WaitSizeOption=(%1 %2 gleich)\nWaitTimeout=max. %1 %2\nReadFileLineRange=Zeilen nach %1\n"
+        "[RUNINFO]\nPopupTitle=Ravelin meldet\n");
+    GlobalVariables globals{clock, SystemIdentity{}, {}};
+    RecordingSystemLog systemLog;
+    RunContext run{ui, catalogue, clock, globals, &systemLog};
+    TASKPOOL job{standardKinds()};
+    VARLIST store{&globals};
+    TemporaryFolder folder;
+};
+
+} // namespace ravelin

@@ -1,0 +1,85 @@
+#pragma once
+
+// Starting the file actions on a temporary folder tree and reading what they left behind.
+
+#include "action_run_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace ravelin {
+
+class FileActionTest : public ActionRunTest {
+protected:
+    // Starts the action and waits for its worker; the store then holds the results.
+    void runToEnd(OBJECT& action) {
+        action.Start(store);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (action.Status() == kStatusRunning && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(action.Status(), kStatusFinished);
+    }
+
+    std::filesystem::path at(const std::string& relative) const { return folder.path() / relative; }
+
+    static std::string contentOf(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Every file below root, relative, sorted; the hidden temporary names of an interrupted
+    // copy would show here.
+    static std::vector<std::string> filesBelow(const std::filesystem::path& root) {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+             it != std::filesystem::recursive_directory_iterator(); ++it) {
+            if (!it->is_directory()) {
+                files.push_back(std::filesystem::relative(it->path(), root).string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // The lines of key, each as its parameters.
+    std::vector<std::vector<std::string>> linesOf(std::string_view key) const {
+        std::vector<std::vector<std::string>> lines;
+        for (const RunInfoLine& line : ui.runInfoLines) {
+            if (line.key == key) {
+                lines.push_back(line.params);
+            }
+        }
+        return lines;
+    }
+
+    int levelOf(std::string_view key) const {
+        for (const RunInfoLine& line : ui.runInfoLines) {
+            if (line.key == key) {
+                return line.level;
+            }
+        }
+        return 0;
+    }
+
+    // Sets the file's last-write time to now minus age.
+    static void age(const std::filesystem::path& file, std::chrono::seconds age) {
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - age);
+    }
+
+    static bool runningAsRoot();
+};
+
+inline bool FileActionTest::runningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+} // namespace ravelin

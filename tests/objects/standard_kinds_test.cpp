@@ -1,0 +1,99 @@
+#include "catalogue.h"
+#include "events/event_immediate.h"
+#include "flow/flowctl_stop.h"
+#include "job_file.h"
+#include "kind_registry.h"
+#include "recording_user_interface.h"
+#include "taskpool.h"
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+namespace {
+
+OBJECT& addDefault(TASKPOOL& job, int kind) {
+    std::unique_ptr<OBJECT> object = job.createObject(kind);
+    object->CreatePlugs();
+    object->SetDefaultName();
+    OBJECT& added = job.appendObject(std::move(object));
+    job.makeUniqueName(added);
+    return added;
+}
+
+TEST(StandardKinds, TableRowsDescribeImmediateAndStop) {
+    const KindTable& kinds = standardKinds();
+    const KindInfo* immediate = kinds.findByTag("IMMEDIATE");
+    ASSERT_NE(immediate, nullptr);
+    EXPECT_EQ(immediate->kind, 201);
+    EXPECT_EQ(immediate->family, ObjectFamily::Event);
+    EXPECT_EQ(immediate->nameStringId, 3313);
+    EXPECT_EQ(immediate->picture, "EventImmediate");
+    const KindInfo* stop = kinds.findByKind(301);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->tag, "STOP");
+    EXPECT_EQ(stop->family, ObjectFamily::FlowControl);
+    EXPECT_EQ(stop->nameStringId, 3312);
+    EXPECT_EQ(kinds.findByTag("Stop"), nullptr);
+}
+
+TEST(StandardKinds, NewObjectsGetTheirPlugsNamesAndColours) {
+    TASKPOOL job(standardKinds());
+    OBJECT& immediate = addDefault(job, 201);
+    OBJECT& stop = addDefault(job, 301);
+    OBJECT& secondStop = addDefault(job, 301);
+    ASSERT_NE(dynamic_cast<EVENT_IMMEDIATE*>(&immediate), nullptr);
+    ASSERT_NE(dynamic_cast<FLOWCTL_STOP*>(&stop), nullptr);
+    EXPECT_EQ(immediate.name(), "Einmaliger Start");
+    EXPECT_EQ(stop.name(), "Stop");
+    EXPECT_EQ(secondStop.name(), "Stop 2");
+
+    ASSERT_EQ(immediate.plugs().size(), 1u);
+    EXPECT_EQ(immediate.plugs()[0]->type(), PlugType::Output);
+    EXPECT_EQ(immediate.plugs()[0]->dir(), kSideEast);
+    ASSERT_EQ(stop.plugs().size(), 1u);
+    EXPECT_EQ(stop.plugs()[0]->type(), PlugType::Input);
+    EXPECT_EQ(stop.plugs()[0]->dir(), kSideWest);
+    EXPECT_EQ(stop.plugs()[0]->pos(), 75);
+
+    EXPECT_EQ(stop.markerColour(), (RgbColour{20, 20, 255}));
+    EXPECT_EQ(immediate.markerColour(), (RgbColour{255, 21, 20}));
+    EXPECT_EQ(stop.Status(), kStatusFinishedStop);
+    EXPECT_EQ(immediate.ExecLevels(), 0);
+}
+
+TEST(StandardKinds, InfoListsNameFamilyAndKind) {
+    Catalogue catalogue =
+        Catalogue::fromText("[INFO]\nObjClassEvent=Ereignis\nObjClassCtlFlow=Ablaufsteuerung\n");
+    TASKPOOL job(standardKinds());
+    EXPECT_EQ(addDefault(job, 201).FillInfoList(catalogue),
+              (std::vector<InfoRow>{{"Ereignis", "Einmaliger Start"}}));
+    EXPECT_EQ(addDefault(job, 301).FillInfoList(catalogue),
+              (std::vector<InfoRow>{{"Ablaufsteuerung", "Stop"}}));
+}
+
+TEST(StandardKinds, FileFormRoundTrips) {
+    TASKPOOL job(standardKinds());
+    OBJECT& immediate = addDefault(job, 201);
+    OBJECT& stop = addDefault(job, 301);
+    stop.moveTo({500, 200});
+    stop.toggleBreakPoint();
+    job.addLink(*immediate.findPlug(1), *stop.findPlug(1));
+    std::string text = jobText(job, false);
+    EXPECT_NE(text.find("  <IMMEDIATE Active=\"1\""), std::string::npos);
+    EXPECT_NE(text.find("  <STOP Active=\"1\" BreakPoint=\"1\""), std::string::npos);
+
+    RecordingUserInterface ui;
+    TASKPOOL copy(standardKinds());
+    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_EQ(copy.objectCount(), 2u);
+    EXPECT_NE(dynamic_cast<FLOWCTL_STOP*>(copy.objects()[1].get()), nullptr);
+    EXPECT_EQ(copy.objects()[1]->rect(), stop.rect());
+    ASSERT_EQ(copy.links().size(), 1u);
+    for (const auto& object : copy.objects()) {
+        object->clearSelection(); // pasting selects; the original was not
+    }
+    EXPECT_EQ(jobText(copy, false), text);
+}
+
+} // namespace
+} // namespace ravelin
