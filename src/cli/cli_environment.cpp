@@ -1,0 +1,29 @@
+#include "cli_environment.h"
+
+#include "settings_store.h"
+
+#include <system_error>
+
+namespace ravelin {
+
+namespace {
+
+Catalogue loadCatalogue(const Branding& branding) {
+    const SettingsStore settings = SettingsStore::open(branding.globalRegKey);
+    const long language = settings.readLong("Settings", "ApplicationLanguage", 0);
+    return Catalogue::load(CliEnvironment::programPath().parent_path(), static_cast<int>(language));
+}
+
+} // namespace
+
+CliEnvironment::CliEnvironment(std::ostream& out, std::ostream& err)
+    : m_out(out), m_err(err), m_branding(Branding::load(programPath())),
+      m_catalogue(loadCatalogue(m_branding)), m_ui(m_catalogue, out, err) {}
+
+std::filesystem::path CliEnvironment::programPath() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("ravelin-cli") : path;
+}
+
+} // namespace ravelin

@@ -1,0 +1,206 @@
+#include "cli_arguments.h"
+#include "cli_environment.h"
+#include "cp1252.h"
+#include "global_variables.h"
+#include "job_run.h"
+#include "kind_registry.h"
+#include "parameter_file.h"
+#include "run_output.h"
+#include "settings_store.h"
+
+#include <atomic>
+#include <charconv>
+#include <condition_variable>
+#include <csignal>
+#include <optional>
+#include <ostream>
+#include <stop_token>
+#include <thread>
+#include <unistd.h>
+
+namespace ravelin {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: ravelin-cli run JOB [--level N] [--json] [--params DIR] [--until-idle]\n"
+    "                       [--max-seconds S]\n"
+    "\n"
+    "Loads the job and runs it like the execute window until Ctrl+C. Each run-information line\n"
+    "goes to standard output as TIME<TAB>OBJECT<TAB>MESSAGE<TAB>VARIABLES, or with --json as one\n"
+    "JSON object per line (time, level, object, key, params, message, variables).\n"
+    "\n"
+    "  --level N        show lines up to level N (1 to 4); default: the execute window's last\n"
+    "  --params DIR     read the Par variables from DIR/parameters.xml\n"
+    "  --until-idle     end when nothing is left to do and no event can fire again\n"
+    "  --max-seconds S  end after S seconds at the latest\n"
+    "\n"
+    "On a terminal a break point asks how to go on; without one it is passed with a notice.\n"
+    "Exit status: 0 after the run, 1 when the job cannot be loaded or started, 2 for bad\n"
+    "arguments, 130 after Ctrl+C.\n";
+
+constexpr int kExitInterrupted = 130;
+
+struct RunOptions {
+    std::string job;
+    std::optional<int> level;
+    bool json = false;
+    std::optional<std::string> params;
+    bool untilIdle = false;
+    std::optional<double> maxSeconds;
+};
+
+std::optional<double> parseNumber(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The options, or nullopt with the reason in error.
+std::optional<RunOptions> readOptions(CliArguments args, std::string& error) {
+    const ArgumentReader reader(args, {"--level", "--params", "--max-seconds"},
+                                {"--json", "--until-idle"});
+    if (!reader.ok() || reader.positional().size() != 1) {
+        error = reader.ok() ? "expects one JOB" : reader.error();
+        return std::nullopt;
+    }
+    RunOptions options;
+    options.job = std::string(reader.positional().front());
+    options.json = reader.flag("--json");
+    options.untilIdle = reader.flag("--until-idle");
+    if (const auto params = reader.value("--params")) {
+        options.params = std::string(*params);
+    }
+    if (const auto level = reader.value("--level")) {
+        const auto number = parseNumber(*level);
+        if (!number || *number < 1 || *number > 4 || *number != static_cast<int>(*number)) {
+            error = "--level must be 1, 2, 3 or 4";
+            return std::nullopt;
+        }
+        options.level = static_cast<int>(*number);
+    }
+    if (const auto seconds = reader.value("--max-seconds")) {
+        options.maxSeconds = parseNumber(*seconds);
+        if (!options.maxSeconds || *options.maxSeconds < 0) {
+            error = "--max-seconds must be a number of seconds";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// The level the execute window used last; an unusable value gives the first level.
+int lastUsedInfoLevel(const Branding& branding) {
+    const long level =
+        SettingsStore::open(branding.globalRegKey).readLong("LastUsed", "ExecuteInfoLevel", 1);
+    return level >= 1 && level <= 4 ? static_cast<int>(level) : 1;
+}
+
+// Ctrl+C: the first ends the run like the Close button, a second one ends the program at once.
+std::atomic<StopSignal*> g_stopSignal{nullptr};
+std::atomic<int> g_interrupts{0};
+static_assert(std::atomic<StopSignal*>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void onInterrupt(int /*signal*/) {
+    if (g_interrupts.fetch_add(1) > 0) {
+        ::_exit(kExitInterrupted);
+    }
+    if (StopSignal* stop = g_stopSignal.load()) {
+        stop->setFromSignalHandler();
+    }
+}
+
+class InterruptHandler {
+public:
+    explicit InterruptHandler(StopSignal& stop) {
+        g_interrupts = 0;
+        g_stopSignal = &stop;
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptHandler() {
+        ::sigaction(SIGINT, &m_previous, nullptr);
+        g_stopSignal = nullptr;
+    }
+    InterruptHandler(const InterruptHandler&) = delete;
+    InterruptHandler& operator=(const InterruptHandler&) = delete;
+    static bool interrupted() { return g_interrupts.load() > 0; }
+
+private:
+    struct sigaction m_previous {};
+};
+
+// Sets stop when the time is up, unless it is destroyed first.
+std::jthread deadlineWatch(std::optional<double> seconds, StopSignal& stop) {
+    if (!seconds) {
+        return {};
+    }
+    return std::jthread(
+        [&stop, limit = std::chrono::duration<double>(*seconds)](std::stop_token cancelled) {
+            std::mutex mutex;
+            std::condition_variable_any wakeUp;
+            std::unique_lock lock(mutex);
+            if (!wakeUp.wait_for(lock, cancelled, limit, [] { return false; }) &&
+                !cancelled.stop_requested()) {
+                stop.set();
+            }
+        });
+}
+
+int runJob(CliEnvironment& env, const RunOptions& options) {
+    const SystemClock clock;
+    const SystemIdentity identity{localComputerName(), RAVELIN_VERSION, env.branding().serviceName,
+                                  env.branding().serviceDisplayName};
+    GlobalVariables globals(clock, identity, processEnvironment());
+    if (options.params && !loadParameterFile(globals, utf8ToCp1252(*options.params), env.ui())) {
+        return 1;
+    }
+    std::ostream& out = env.out();
+    env.ui().setRunInfoHook([&out, json = options.json](const RunInfoLine& line) {
+        out << (json ? jsonRunInfo(line) : tabSeparatedRunInfo(line)) << '\n';
+        out.flush();
+    });
+    RunContext context{env.ui(), env.catalogue(), clock, globals};
+    JobRun run(standardKinds(), context);
+    const JobFileResult loaded = run.load(options.job);
+    if (!loaded.ok()) {
+        reportJobFileResult(loaded, env.ui());
+        return 1;
+    }
+    if (!run.start(options.level.value_or(lastUsedInfoLevel(env.branding())))) {
+        env.err() << "ravelin-cli run: an object refused to start the run\n";
+        return 1;
+    }
+    StopSignal stop;
+    const InterruptHandler interrupts(stop);
+    {
+        const std::jthread deadline = deadlineWatch(options.maxSeconds, stop);
+        run.runUntil(stop, [&] { return options.untilIdle && run.idle(); });
+    }
+    run.end();
+    return InterruptHandler::interrupted() ? kExitInterrupted : 0;
+}
+
+} // namespace
+
+int runCommand(CliEnvironment& env, CliArguments args) {
+    if (wantsHelp(args)) {
+        env.out() << kUsage;
+        return 0;
+    }
+    std::string error;
+    const std::optional<RunOptions> options = readOptions(args, error);
+    if (!options) {
+        env.err() << "ravelin-cli run: " << error << "\n\n" << kUsage;
+        return 2;
+    }
+    return runJob(env, *options);
+}
+
+} // namespace ravelin

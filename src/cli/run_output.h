@@ -1,0 +1,21 @@
+#pragma once
+
+// How `ravelin-cli run` prints run-information lines: tab-separated columns or one JSON object
+// per line. Both take the line's Windows-1252 texts and give UTF-8 without the line end.
+
+#include "user_interface.h"
+
+#include <string>
+#include <string_view>
+
+namespace ravelin {
+
+// "HH:MM:SS<TAB>object<TAB>message<TAB>variables"; tabs and line breaks inside a column become
+// spaces so that every line keeps its four columns.
+std::string tabSeparatedRunInfo(const RunInfoLine& line);
+// {"time":...,"level":n,"object":...,"key":...,"params":[...],"message":...,"variables":...}
+std::string jsonRunInfo(const RunInfoLine& line);
+// text (Windows-1252) as a JSON string literal in UTF-8, quotes included.
+std::string jsonString(std::string_view text);
+
+} // namespace ravelin

@@ -1,0 +1,101 @@
+#include "calendar.h"
+#include "cli_arguments.h"
+#include "cli_environment.h"
+#include "cp1252.h"
+#include "date_text.h"
+#include "events/event_timer.h"
+#include "global_variables.h"
+#include "job_file.h"
+#include "kind_registry.h"
+#include "run_context.h"
+#include "taskpool.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace ravelin {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: ravelin-cli schedule JOB --from \"YYYY-MM-DD HH:MM:SS\" --count N\n"
+    "\n"
+    "Prints the next N instants at which each active timer of JOB fires after --from, one line\n"
+    "per firing: the instant, a tab and the timer's name. The timers run against a simulated\n"
+    "clock, so nothing waits and nothing else in the job runs.\n";
+
+bool parseCount(std::string_view text, int& count) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), count);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && count > 0;
+}
+
+bool parseInstant(std::string_view text, DATETIME& instant) {
+    instant = DATETIME{};
+    readDateTime(text, instant);
+    return isValidDate(instant) && isValidTime(instant);
+}
+
+// Polls the timer at the clock's instant and then at every instant it could fire next, until it
+// has fired count times or can fire no more.
+void printFirings(std::ostream& out, EVENT_TIMER& timer, ManualClock& clock, VARLIST& store,
+                  int count) {
+    int fired = 0;
+    for (;;) {
+        if (timer.Poll(store) == kPollFired) {
+            out << formatDateTime(clock.localNow()) << '\t' << cp1252ToUtf8(timer.name()) << '\n';
+            if (++fired == count) {
+                return;
+            }
+        }
+        const std::optional<DATETIME> next = timer.nextCandidate(clock.localNow());
+        if (!next) {
+            return;
+        }
+        clock.set(*next);
+    }
+}
+
+} // namespace
+
+int scheduleCommand(CliEnvironment& env, CliArguments args) {
+    if (wantsHelp(args)) {
+        env.out() << kUsage;
+        return 0;
+    }
+    const ArgumentReader reader(args, {"--from", "--count"});
+    DATETIME from;
+    int count = 0;
+    if (!reader.ok() || reader.positional().size() != 1 || !reader.value("--from") ||
+        !reader.value("--count") || !parseInstant(*reader.value("--from"), from) ||
+        !parseCount(*reader.value("--count"), count)) {
+        env.err() << "ravelin-cli schedule: "
+                  << (reader.ok() ? "expects JOB, a valid --from instant and a --count above 0"
+                                  : reader.error())
+                  << "\n\n"
+                  << kUsage;
+        return 2;
+    }
+    TASKPOOL job(standardKinds());
+    if (loadJobFile(job, std::string(reader.positional().front()), env.ui()) != 0) {
+        return 1;
+    }
+    for (const auto& object : job.objects()) {
+        auto* timer = dynamic_cast<EVENT_TIMER*>(object.get());
+        if (!timer || !timer->active()) {
+            continue;
+        }
+        // Each timer gets a clock of its own starting at --from, so timers do not disturb each
+        // other's schedules.
+        ManualClock clock(from);
+        GlobalVariables globals(clock, SystemIdentity{}, {});
+        RunContext context{env.ui(), env.catalogue(), clock, globals};
+        job.attachRun(&context);
+        VARLIST store = globals.makeStore();
+        timer->PrepareRun();
+        printFirings(env.out(), *timer, clock, store, count);
+        job.attachRun(nullptr);
+    }
+    return 0;
+}
+
+} // namespace ravelin

@@ -1,0 +1,111 @@
+// End-to-end checks of the command-line tool: the real binary, its output and its exit status.
+
+#include "cli_process.h"
+#include "temporary_folder.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace ravelin {
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::string kExampleJob = std::string(RAVELIN_SOURCE_DIR) + "/examples/backup/backup.atp";
+
+TEST(CliXml, PrintsOkOrTheKeyLineAndColumn) {
+    const TemporaryFolder folder;
+    const auto good = folder.write("good.xml", "<?xml version=\"1.0\"?>\n<R A=\"1\"/>\n");
+    const auto bad = folder.write("bad.xml", "<?xml version=\"1.0\"?>\n<R>\n  <C A='1'/>\n</R>\n");
+
+    const CliOutcome ok = runCliBinary({"xml", good.string()});
+    EXPECT_EQ(ok.exitStatus, 0);
+    EXPECT_EQ(ok.out, "ok\n");
+
+    const CliOutcome failed = runCliBinary({"xml", bad.string()});
+    EXPECT_EQ(failed.exitStatus, 1);
+    EXPECT_EQ(failed.out, "XmlCtlQuoteExpected 3 8\n");
+
+    const CliOutcome missing = runCliBinary({"xml", (folder.path() / "none.xml").string()});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_EQ(missing.out, "FileExistsNot 0 0\n");
+}
+
+TEST(CliXml, ResaveWritesTheFixedLayout) {
+    const TemporaryFolder folder;
+    const auto in = folder.write("in.xml", "<?xml version=\"1.0\"?><R><C>x</C></R>");
+    const auto out = folder.path() / "out.xml";
+    EXPECT_EQ(runCliBinary({"xml", in.string(), "--resave", out.string()}).exitStatus, 0);
+    EXPECT_EQ(readFile(out),
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n<R>\r\n <C>x</C>\r\n</R>\r\n");
+}
+
+TEST(CliResave, JobRoundTripsByteForByte) {
+    const TemporaryFolder folder;
+    const auto out = folder.path() / "copy.atp";
+    const CliOutcome result = runCliBinary({"resave", kExampleJob, out.string()});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readFile(out), readFile(kExampleJob));
+}
+
+TEST(CliResave, LoadFailureShowsTheBoxTextAndPath) {
+    const TemporaryFolder folder;
+    const auto wrongRoot = folder.write("admin.eax", "<?xml version=\"1.0\"?><AUTOMATION/>");
+    const CliOutcome result =
+        runCliBinary({"resave", wrongRoot.string(), (folder.path() / "out.atp").string()});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_NE(result.err.find(wrongRoot.string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("TASKPOOL"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.atp"));
+}
+
+TEST(CliExpand, ExpandsParametersAndEnvironment) {
+    const TemporaryFolder folder;
+    folder.write("parameters.xml", "<?xml version=\"1.0\" encoding=\"UTF8\"?>\n"
+                                   "<PARAMETERS><P name=\"Ziel\">/srv/\xC3\xA4</P></PARAMETERS>\n");
+    const CliOutcome result =
+        runCliBinary({"expand", "--params", folder.path().string(), "{Par.Ziel}-{env.RVL_X}{x y}"},
+                     {"RVL_X=42"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "/srv/\xC3\xA4-42{x y}\n");
+}
+
+TEST(CliUsage, HelpAndMistakes) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {{}, 2},
+        {{"--help"}, 0},
+        {{"frobnicate"}, 2},
+        {{"xml", "--help"}, 0},
+        {{"xml"}, 2},
+        {{"resave", "only-one"}, 2},
+        {{"expand", "--params"}, 2},
+        {{"info", "--help"}, 0},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome result = runCliBinary(c.args);
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << ::testing::PrintToString(c.args);
+        EXPECT_FALSE((c.exitStatus == 0 ? result.out : result.err).empty());
+    }
+}
+
+TEST(CliInfo, ListsObjectsAndLinks) {
+    const CliOutcome result = runCliBinary({"info", kExampleJob});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("Start  [IMMEDIATE]"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Erfolgreich? (3) -> Fehler protokollieren (1)"), std::string::npos);
+}
+
+} // namespace
+} // namespace ravelin

@@ -1,0 +1,173 @@
+// End-to-end runs of `ravelin-cli run` on tiny jobs, plus its line formats.
+
+#include "cli_process.h"
+#include "run_output.h"
+#include "temporary_folder.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace ravelin {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string objectXml(std::string_view tag, std::string_view name, std::string_view plugs,
+                      std::string_view extra = "") {
+    return "  <" + std::string(tag) + " Name=\"" + std::string(name) + "\" " + std::string(extra) +
+           "><PLUGS>" + std::string(plugs) + "</PLUGS></" + std::string(tag) + ">\n";
+}
+
+std::string linkXml(std::string_view from, std::string_view to, std::string_view extra = "") {
+    return "  <LINK FromObject=\"" + std::string(from) + "\" FromPlug=\"1\" ToObject=\"" +
+           std::string(to) + "\" ToPlug=\"1\" " + std::string(extra) + "/>\n";
+}
+
+std::string jobXml(std::string_view objects, std::string_view links) {
+    return "<?xml version=\"1.0\"?>\n<TASKPOOL>\n <OBJECTS>\n" + std::string(objects) +
+           " </OBJECTS>\n <LINKS>\n" + std::string(links) + " </LINKS>\n</TASKPOOL>\n";
+}
+
+const char kOut[] = "<PLUG Id=\"1\" Type=\"out\"/>";
+const char kIn[] = "<PLUG Id=\"1\" Type=\"in\" Dir=\"180\"/>";
+
+// Start fires once and leads to two stop objects, the second behind an inactive link; Ende
+// carries a name outside ASCII.
+std::string twoStopsJob() {
+    return jobXml(objectXml("IMMEDIATE", "Start", kOut) + objectXml("STOP", "Ende \xE4", kIn) +
+                      objectXml("STOP", "Aus", kIn),
+                  linkXml("Start", "Ende \xE4") + linkXml("Start", "Aus", "Active=\"0\""));
+}
+
+// The catalogue's texts change with its language; the key says the same.
+std::string withoutMessage(std::string line) {
+    const std::size_t begin = line.find(",\"message\":\"");
+    const std::size_t end = line.find("\",\"variables\"", begin);
+    if (begin != std::string::npos && end != std::string::npos) {
+        line.erase(begin, end + 1 - begin);
+    }
+    return line;
+}
+
+// Each output line without its time column (the first field).
+Lines withoutTime(const std::string& out, char separator) {
+    Lines lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(withoutMessage(line.substr(line.find(separator) + 1)));
+    }
+    return lines;
+}
+
+TEST(CliRun, JsonLinesUntilIdle) {
+    const TemporaryFolder folder;
+    const auto job = folder.write("job.atp", twoStopsJob());
+    const CliOutcome result = runCliBinary(
+        {"run", job.string(), "--json", "--level", "4", "--until-idle", "--max-seconds", "20"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    // The time is the first field: "{"time":"HH:MM:SS",...
+    EXPECT_EQ(withoutTime(result.out, ','),
+              (Lines{"\"level\":1,\"object\":\"Start\",\"key\":\"ImmediateFired\",\"params\":[],"
+                     "\"variables\":\"\"}",
+                     "\"level\":4,\"object\":\"Ende \xC3\xA4\",\"key\":\"ExecBegin\",\"params\":[],"
+                     "\"variables\":\"\"}",
+                     "\"level\":1,\"object\":\"Ende \xC3\xA4\",\"key\":\"Stop\",\"params\":[],"
+                     "\"variables\":\"\"}"}))
+        << result.out;
+}
+
+TEST(CliRun, TabColumnsAtTheDefaultLevel) {
+    const TemporaryFolder folder;
+    const auto job = folder.write("job.atp", twoStopsJob());
+    const CliOutcome result = runCliBinary({"run", job.string(), "--until-idle"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const Lines lines = withoutTime(result.out, '\t');
+    ASSERT_EQ(lines.size(), 2u) << result.out;
+    EXPECT_TRUE(lines[0].starts_with("Start\t")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("Ende \xC3\xA4\t")) << lines[1];
+    EXPECT_EQ(result.out.substr(2, 1), ":");
+    EXPECT_EQ(result.out.substr(8, 1), "\t");
+}
+
+TEST(CliRun, BadArgumentsAndUnloadableJobs) {
+    const TemporaryFolder folder;
+    const auto job = folder.write("job.atp", twoStopsJob());
+    const auto admin = folder.write("admin.eax", "<?xml version=\"1.0\"?><AUTOMATION/>");
+    EXPECT_EQ(runCliBinary({"run", job.string(), "--level", "5"}).exitStatus, 2);
+    EXPECT_EQ(runCliBinary({"run"}).exitStatus, 2);
+    const CliOutcome missing = runCliBinary({"run", (folder.path() / "none.atp").string()});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_TRUE(missing.out.empty());
+    const CliOutcome wrongRoot = runCliBinary({"run", admin.string(), "--until-idle"});
+    EXPECT_EQ(wrongRoot.exitStatus, 1);
+    EXPECT_NE(wrongRoot.err.find("TASKPOOL"), std::string::npos) << wrongRoot.err;
+}
+
+TEST(CliRun, MaxSecondsEndsARunThatCouldGoOn) {
+    const TemporaryFolder folder;
+    // A timer may always fire again, so only the time limit ends this run.
+    const auto job = folder.write("job.atp", jobXml(objectXml("TIMER", "Uhr", kOut), ""));
+    const auto begin = std::chrono::steady_clock::now();
+    const CliOutcome result =
+        runCliBinary({"run", job.string(), "--until-idle", "--max-seconds", "0.3"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
+}
+
+// Ctrl+C ends the run with every object's EndRun and the exit status 130.
+TEST(CliRun, InterruptEndsTheRun) {
+    const TemporaryFolder folder;
+    const auto job = folder.write("job.atp", twoStopsJob());
+    const auto outPath = folder.path() / "out";
+    const std::string binary = std::string(RAVELIN_BIN_DIR) + "/ravelin-cli";
+    std::vector<std::string> args{binary, "run", job.string(), "--level", "1"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Without --until-idle the run waits for Ctrl+C after its Stop line.
+    std::string out;
+    for (int wait = 0; wait < 1000 && out.find("Stop") == std::string::npos; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(outPath);
+        out.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(withoutTime(out, '\t').size(), 2u) << out;
+}
+
+TEST(RunOutput, JsonStringsAreEscapedAndConverted) {
+    EXPECT_EQ(jsonString("a\"b\\c\td\ne\x01\xE4"), "\"a\\\"b\\\\c\\td\\ne\\u0001\xC3\xA4\"");
+    const RunInfoLine line{2, "01:02:03", "Obj", "Key", {"p1", "p\"2"}, "M", "A=1"};
+    EXPECT_EQ(jsonRunInfo(line), "{\"time\":\"01:02:03\",\"level\":2,\"object\":\"Obj\","
+                                 "\"key\":\"Key\",\"params\":[\"p1\",\"p\\\"2\"],\"message\":\"M\","
+                                 "\"variables\":\"A=1\"}");
+    const RunInfoLine tabs{1, "01:02:03", "O\tb", "K", {}, "two\r\nlines", "V"};
+    EXPECT_EQ(tabSeparatedRunInfo(tabs), "01:02:03\tO b\ttwo  lines\tV");
+}
+
+} // namespace
+} // namespace ravelin
