@@ -1,7 +1,8 @@
-// Every example job under examples/ runs headless to the end and writes the level-1 lines its
-// folder's expected-run.txt lists ("object<TAB>key" per line). Examples are found by scanning,
-// so none is skipped silently. Each runs on a copy whose parameter file points into a temporary
-// folder.
+// Every example job under examples/ is checked against its folder: a job that runs to its end
+// writes the level-1 lines expected-run.txt lists ("object<TAB>key" per line); a job started by a
+// timer fires at the instants expected-schedule.txt lists from 2027-03-05 on. Examples are found
+// by scanning, and a folder with neither file fails, so none is skipped silently. Runs work on a
+// copy of the parameter file that points into a temporary folder.
 
 #include "cli_process.h"
 #include "temporary_folder.h"
@@ -27,7 +28,7 @@ std::string readFile(const fs::path& path) {
 std::vector<fs::path> exampleFolders() {
     std::vector<fs::path> folders;
     for (const auto& entry : fs::directory_iterator(fs::path(RAVELIN_SOURCE_DIR) / "examples")) {
-        if (entry.is_directory() && fs::exists(entry.path() / "expected-run.txt")) {
+        if (entry.is_directory()) {
             folders.push_back(entry.path());
         }
     }
@@ -49,10 +50,39 @@ std::string objectsAndKeys(const std::string& jsonLines) {
     return result;
 }
 
+fs::path jobOf(const fs::path& folder) {
+    return folder / (folder.filename().string() + ".atp");
+}
+
+TEST(Examples, EachHasAJobAndAnExpectation) {
+    for (const fs::path& folder : exampleFolders()) {
+        EXPECT_TRUE(fs::exists(jobOf(folder))) << folder;
+        EXPECT_TRUE(fs::exists(folder / "expected-run.txt") ||
+                    fs::exists(folder / "expected-schedule.txt"))
+            << folder;
+    }
+}
+
+TEST(Examples, TimersFireAsScheduled) {
+    for (const fs::path& folder : exampleFolders()) {
+        if (!fs::exists(folder / "expected-schedule.txt")) {
+            continue;
+        }
+        SCOPED_TRACE(folder.filename().string());
+        const CliOutcome result = runCliBinary(
+            {"schedule", jobOf(folder).string(), "--from", "2027-03-05 00:00:00", "--count", "3"});
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.out, readFile(folder / "expected-schedule.txt"));
+    }
+}
+
 TEST(Examples, EachRunsHeadlessAsExpected) {
     const auto folders = exampleFolders();
     ASSERT_GE(folders.size(), 3u);
     for (const fs::path& folder : folders) {
+        if (!fs::exists(folder / "expected-run.txt")) {
+            continue;
+        }
         SCOPED_TRACE(folder.filename().string());
         const TemporaryFolder work;
         const fs::path params = work.path() / "params";
