@@ -98,7 +98,7 @@ bool compareWithValue(const VARIABLE& variable, int code, std::string_view value
     case DataType::Binary:
         return compareBinary(variable.valueBytes(), code, value, regex);
     case DataType::Integer:
-        return relationHolds(code, variable.number() <=> parseInteger(value));
+        return relationHolds(code, variable.number() <=> parseDecimal(value));
     case DataType::Double:
         return relationHolds(code, variable.real() <=> parseReal(value));
     case DataType::None:

@@ -122,25 +122,6 @@ std::string formatDouble(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::int32_t parseInteger(std::string_view text) {
-    text = skipBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    std::int64_t magnitude = 0;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        magnitude = std::min(magnitude * 10 + (c - '0'), kLimit);
-    }
-    const std::int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
-    return static_cast<std::int32_t>(value);
-}
-
 double parseReal(std::string_view text) {
     text = skipBlanks(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
@@ -304,7 +285,7 @@ std::int32_t VARIABLE::number() const {
         return static_cast<std::int32_t>(std::trunc(std::clamp(m_real, kMin, kMax)));
     }
     case DataType::Text:
-        return parseInteger(m_bytes);
+        return parseDecimal(m_bytes);
     case DataType::Binary:
     case DataType::None:
         break;

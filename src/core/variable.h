@@ -5,6 +5,7 @@
 // whenever a store reads them.
 
 #include "clock.h"
+#include "decimal_text.h"
 
 #include <cstdint>
 #include <string>
@@ -41,9 +42,6 @@ std::string_view returnCodeKey(int returnCode);
 std::string formatInteger(std::int32_t value, int width = 0);
 // The shortest decimal form that reads back as the same number ("0.1", "3", "1e+21").
 std::string formatDouble(double value);
-// A decimal integer at the start of text (blanks, sign, digits); 0 without digits, clamped to
-// the 32-bit range.
-std::int32_t parseInteger(std::string_view text);
 // A decimal number at the start of text (blanks, sign, digits, fraction, exponent); 0 without
 // one, and 0 for a number outside the range of a double or spelled as infinity or NaN.
 double parseReal(std::string_view text);

@@ -95,7 +95,7 @@ void ACTION_ASSIGN::Start(VARLIST& variables) {
     }
     switch (m_settings.mode) {
     case kInteger:
-        variables.setInteger(target, parseInteger(value));
+        variables.setInteger(target, parseDecimal(value));
         break;
     case kString:
         variables.setText(target, value);
