@@ -1,11 +1,11 @@
 #include "catalogue.h"
 
+#include "language_file.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <optional>
 
 namespace ravelin {
 namespace {
@@ -138,22 +138,10 @@ std::string Catalogue::fileName(int languageCode) {
 }
 
 Catalogue Catalogue::load(const std::filesystem::path& programDir, int languageCode) {
-    std::error_code error;
-    auto dir = std::filesystem::absolute(programDir, error).lexically_normal();
-    if (!dir.has_filename()) {
-        dir = dir.parent_path();
-    }
-    const std::string name = fileName(languageCode);
-    auto file = dir / name;
-    if (!std::filesystem::exists(file, error)) {
-        file = dir.parent_path() / "common" / name;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Catalogue{};
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return fromText(text);
+    const std::optional<std::string> text = readLanguageFile(programDir, fileName(languageCode));
+    Catalogue catalogue = text ? fromText(*text) : Catalogue{};
+    catalogue.setResourceStrings(ResourceStrings::load(programDir, languageCode));
+    return catalogue;
 }
 
 std::string Catalogue::text(std::string_view section, std::string_view key,

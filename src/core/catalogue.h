@@ -5,6 +5,7 @@
 // QUILLON. Code holds keys; people see the texts. A key the catalogue lacks shows as itself.
 
 #include "ini_file.h"
+#include "resource_strings.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -22,7 +23,8 @@ public:
 
     // Reads "messages-%03d.txt" of languageCode from programDir, or, when no such file is there,
     // from the folder "common" beside programDir. A missing or unreadable file gives an empty
-    // catalogue; that is not an error.
+    // catalogue; that is not an error. The resource strings of the same language come along
+    // (ResourceStrings::load), so that switching the language swaps both at once.
     static Catalogue load(const std::filesystem::path& programDir, int languageCode);
     // Parses catalogue text (INI form, Windows-1252).
     static Catalogue fromText(std::string_view text);
@@ -47,6 +49,11 @@ public:
         return text("RUNINFO", key, params, bufferSize);
     }
 
+    // The resource strings of this catalogue's language: those load() found, or those set here;
+    // none (lookups fall back to the number or the caller's German text) for other catalogues.
+    const ResourceStrings& resourceStrings() const { return m_strings; }
+    void setResourceStrings(ResourceStrings strings) { m_strings = std::move(strings); }
+
     // Every key of a section, in file order (used to compare catalogues).
     std::vector<std::string> keys(std::string_view section) const;
     std::vector<std::string> sections() const;
@@ -57,6 +64,7 @@ private:
     explicit Catalogue(IniFile ini) : m_ini(std::move(ini)) {}
 
     IniFile m_ini; // raw (still escaped) values; decoded at lookup
+    ResourceStrings m_strings;
 };
 
 // Decodes the catalogue's backslash escapes: \\ \a \n \r \t \q, \d with two decimal digits and

@@ -1,9 +1,15 @@
 #include "kind_table.h"
 
+#include "resource_strings.h"
+
 #include <algorithm>
 #include <cassert>
 
 namespace ravelin {
+
+std::string kindName(const KindInfo& kind, const ResourceStrings& strings) {
+    return strings.text(kind.nameStringId, kind.defaultName);
+}
 
 KindTable::KindTable(std::span<const KindInfo> rowsSortedByTag) : m_rows(rowsSortedByTag) {
     assert(std::is_sorted(m_rows.begin(), m_rows.end(),

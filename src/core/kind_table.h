@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace ravelin {
 
 class OBJECT;
+class ResourceStrings;
 class TASKPOOL;
 struct KindInfo;
 
@@ -29,6 +31,10 @@ struct KindInfo {
     std::string_view defaultName; // its German text (Windows-1252)
     ObjectFactory factory = nullptr;
 };
+
+// The kind's default name in the language of strings; the German defaultName when no table there
+// has nameStringId.
+std::string kindName(const KindInfo& kind, const ResourceStrings& strings);
 
 // A view of rows sorted by tag in byte order. The rows must outlive the table and every object
 // created through it (in practice they are static arrays).

@@ -12,7 +12,7 @@ std::vector<InfoRow> familyRows(const OBJECT& object, const Catalogue& catalogue
                                 std::string_view classKey) {
     std::vector<InfoRow> rows = object.OBJECT::FillInfoList(catalogue);
     rows.front().label = catalogue.text("INFO", classKey);
-    rows.front().value = std::string(object.kind().defaultName);
+    rows.front().value = kindName(object.kind(), catalogue.resourceStrings());
     return rows;
 }
 

@@ -167,24 +167,28 @@ TEST_F(EventTimerTest, ListItemsAreReadByPositionWithDefaults) {
 }
 
 Catalogue infoCatalogue() {
-    return Catalogue::fromText("[INFO]\n"
-                               "ObjClassEvent=Ereignis\n"
-                               "TimerFrame=vom <dd>.<MM>.<yyyy> <>bis <dd>.<MM>.<yyyy>\n"
-                               "TimerDaymodeDaily=taeglich\n"
-                               "TimerDaymodeMultDays=alle %1 Tage\n"
-                               "TimerDaymodeWeekly=jeden %1\n"
-                               "TimerDaymodeMonthly=monatlich am\n"
-                               "TimerDaymodeYearly=jaehrlich am\n"
-                               "TimerTimemodeFix=um <HH>:<mm>\n"
-                               "TimerTimemodeRepeated=alle %1 %2 von <HH>:<mm> <>bis <HH>:<mm>\n"
-                               "OpAnd=und\n"
-                               "AndAt=\\d32und am\\d32\n"
-                               "MonthDay=<d>.<M>.\n"
-                               "TuMinutes=Minuten\n"
-                               "[INFOPROMPT]\n"
-                               "TimerFrame=Zeitraum\n"
-                               "TimerDay=Tage\n"
-                               "TimerTime=Zeit\n");
+    Catalogue texts =
+        Catalogue::fromText("[INFO]\n"
+                            "ObjClassEvent=Ereignis\n"
+                            "TimerFrame=vom <dd>.<MM>.<yyyy> <>bis <dd>.<MM>.<yyyy>\n"
+                            "TimerDaymodeDaily=taeglich\n"
+                            "TimerDaymodeMultDays=alle %1 Tage\n"
+                            "TimerDaymodeWeekly=jeden %1\n"
+                            "TimerDaymodeMonthly=monatlich am\n"
+                            "TimerDaymodeYearly=jaehrlich am\n"
+                            "TimerTimemodeFix=um <HH>:<mm>\n"
+                            "TimerTimemodeRepeated=alle %1 %2 von <HH>:<mm> <>bis <HH>:<mm>\n"
+                            "OpAnd=und\n"
+                            "AndAt=\\d32und am\\d32\n"
+                            "MonthDay=<d>.<M>.\n"
+                            "TuMinutes=Minuten\n"
+                            "[INFOPROMPT]\n"
+                            "TimerFrame=Zeitraum\n"
+                            "TimerDay=Tage\n"
+                            "TimerTime=Zeit\n");
+    texts.setResourceStrings(ResourceStrings::load(
+        std::filesystem::path(RAVELIN_SOURCE_DIR) / "resources" / "strings", kLanguageGerman));
+    return texts;
 }
 
 TEST_F(EventTimerTest, InformationRowsDescribeTheSchedule) {
@@ -243,17 +247,6 @@ TEST_F(EventTimerTest, InformationRowsDescribeTheSchedule) {
                                     {"Zeit", "alle 15 Minuten von 08:00 bis 17:30"}}));
     s.timeMode = 0;
     EXPECT_EQ(timerInfoRows(s, texts)[2], (InfoRow{"Zeit", ""}));
-}
-
-TEST(TimerStringsTest, ResourceTexts) {
-    EXPECT_EQ(timerResourceString(3100), "Montag");
-    EXPECT_EQ(timerResourceString(3106), "Sonntag");
-    EXPECT_EQ(timerResourceString(3115), "letzten");
-    EXPECT_EQ(timerResourceString(3165), " ");
-    EXPECT_EQ(timerResourceString(3166), "1.");
-    EXPECT_EQ(timerResourceString(3196), "31.");
-    EXPECT_EQ(timerResourceString(3197), "Ultimo");
-    EXPECT_EQ(timerResourceString(3107), "");
 }
 
 } // namespace

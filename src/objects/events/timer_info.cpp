@@ -4,7 +4,6 @@
 #include "date_text.h"
 #include "property_table.h"
 
-#include <array>
 #include <string>
 
 namespace ravelin {
@@ -16,20 +15,21 @@ constexpr int kLastIndexName = 3115;
 constexpr int kOrdinalBase = 3165; // + day gives "1." to "31."
 constexpr int kUltimoName = 3197;
 
-constexpr std::array<std::string_view, 7> kWeekdayNames{
-    "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
-
 std::string info(const Catalogue& catalogue, std::string_view key,
                  const std::vector<std::string>& params = {}) {
     return catalogue.text("INFO", key, params);
 }
 
+std::string resourceString(const Catalogue& catalogue, int id) {
+    return catalogue.resourceStrings().text(id);
+}
+
 // "Montag, Mittwoch und Freitag": the names of the set bits in week order.
 std::string weekdayNames(int bits, const Catalogue& catalogue) {
-    std::vector<std::string_view> names;
+    std::vector<std::string> names;
     for (int i = 0; i < 7; ++i) {
         if ((bits & (1 << i)) != 0) {
-            names.push_back(timerResourceString(kFirstWeekdayName + i));
+            names.push_back(resourceString(catalogue, kFirstWeekdayName + i));
         }
     }
     std::string text;
@@ -37,20 +37,21 @@ std::string weekdayNames(int bits, const Catalogue& catalogue) {
         if (i > 0) {
             text += i + 1 == names.size() ? " " + info(catalogue, "OpAnd") + " " : ", ";
         }
-        text.append(names[i]);
+        text += names[i];
     }
     return text;
 }
 
-std::string_view ordinal(int day) {
+std::string ordinal(int day, const Catalogue& catalogue) {
     if (day == kUltimoDay) {
-        return timerResourceString(kUltimoName);
+        return resourceString(catalogue, kUltimoName);
     }
-    return day >= 1 && day <= 31 ? timerResourceString(kOrdinalBase + day) : std::string_view{};
+    return day >= 1 && day <= 31 ? resourceString(catalogue, kOrdinalBase + day) : std::string{};
 }
 
-std::string_view weekdayIndexName(int index) {
-    return index == kLastWeekdayIndex ? timerResourceString(kLastIndexName) : ordinal(index);
+std::string weekdayIndexName(int index, const Catalogue& catalogue) {
+    return index == kLastWeekdayIndex ? resourceString(catalogue, kLastIndexName)
+                                      : ordinal(index, catalogue);
 }
 
 // Appends one listed day: a space before the first, the "AndAt" text before the others.
@@ -66,7 +67,7 @@ std::string monthlyDaysText(const TimerSettings& settings, const Catalogue& cata
     bool first = true;
     for (int day : settings.monthlyDays) {
         if (day != 0) {
-            appendListed(text, first, ordinal(day), catalogue);
+            appendListed(text, first, ordinal(day, catalogue), catalogue);
         }
     }
     return text;
@@ -77,7 +78,7 @@ std::string monthlyWeekdaysText(const TimerSettings& settings, const Catalogue& 
     bool first = true;
     for (const MonthlyWeekday& slot : settings.monthlyWeekdays) {
         if (slot.weekdays != 0 && slot.index != 0) {
-            const std::string item = std::string(weekdayIndexName(slot.index)) + " " +
+            const std::string item = weekdayIndexName(slot.index, catalogue) + " " +
                                      weekdayNames(slot.weekdays, catalogue);
             appendListed(text, first, item, catalogue);
         }
@@ -146,32 +147,6 @@ InfoRow row(const Catalogue& catalogue, std::string_view key, std::string value)
 }
 
 } // namespace
-
-std::string_view timerResourceString(int id) {
-    static const std::array<std::string, 31> kOrdinals = [] {
-        std::array<std::string, 31> ordinals;
-        for (int day = 1; day <= 31; ++day) {
-            ordinals[static_cast<std::size_t>(day - 1)] = std::to_string(day) + ".";
-        }
-        return ordinals;
-    }();
-    if (id >= kFirstWeekdayName && id < kFirstWeekdayName + 7) {
-        return kWeekdayNames[static_cast<std::size_t>(id - kFirstWeekdayName)];
-    }
-    if (id == kLastIndexName) {
-        return "letzten";
-    }
-    if (id == kOrdinalBase) {
-        return " ";
-    }
-    if (id > kOrdinalBase && id <= kOrdinalBase + 31) {
-        return kOrdinals[static_cast<std::size_t>(id - kOrdinalBase - 1)];
-    }
-    if (id == kUltimoName) {
-        return "Ultimo";
-    }
-    return {};
-}
 
 std::vector<InfoRow> timerInfoRows(const TimerSettings& settings, const Catalogue& catalogue) {
     std::vector<InfoRow> rows;

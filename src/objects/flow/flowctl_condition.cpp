@@ -218,7 +218,8 @@ std::string FLOWCTL_CONDITION::modeDescription(const Catalogue& catalogue) const
         return pathText("ConditionDirExists", m_settings.directory);
     default: {
         const ConditionModeInfo* info = findMode(m_settings.mode);
-        return info == nullptr ? std::string{} : std::string(info->dialogText);
+        return info == nullptr ? std::string{}
+                               : catalogue.resourceStrings().text(info->stringId, info->dialogText);
     }
     }
 }

@@ -28,7 +28,7 @@ struct ConditionModeInfo {
     std::string_view keyword; // stored form, read without regard to letter case
     int mode = condition_mode::kNone;
     int stringId = 0;            // resource string of the dialog's entry
-    std::string_view dialogText; // its German text (Windows-1252)
+    std::string_view dialogText; // its German text (Windows-1252), for want of a string table
 };
 
 // The modes sorted by keyword. Static data.
