@@ -1,0 +1,441 @@
+#include "admin_model.h"
+
+#include "catalogue.h"
+#include "cp1252.h"
+#include "global_variables.h"
+#include "job_file.h"
+#include "job_file_copy.h"
+#include "parameter_file.h"
+#include "property_table.h"
+#include "settings_store.h"
+#include "taskpool.h"
+#include "user_interface.h"
+#include "xml_document.h"
+
+#include <system_error>
+
+namespace ravelin {
+
+struct AdminModel::OpenJob {
+    std::size_t folder = 0;
+    std::string name;
+    std::unique_ptr<TASKPOOL> job;
+};
+
+namespace {
+
+void createFolderChain(std::string_view directory) {
+    std::error_code ignored; // a folder that cannot be made shows as the file's failure
+    std::filesystem::create_directories(pathFromCp1252(directory), ignored);
+}
+
+bool fileExists(std::string_view path) {
+    std::error_code error;
+    return std::filesystem::exists(pathFromCp1252(path), error);
+}
+
+// Renaming onto an existing job would silently destroy that job.
+bool renameWithoutReplacing(std::string_view from, std::string_view to) {
+    if (fileExists(to)) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(pathFromCp1252(from), pathFromCp1252(to), error);
+    return !error;
+}
+
+} // namespace
+
+AdminModel::AdminModel(AdminServices services) : m_services(std::move(services)) {}
+
+AdminModel::~AdminModel() = default;
+
+// --- The file ----------------------------------------------------------------------------------
+
+bool AdminModel::load(const std::filesystem::path& path) {
+    AdminFileContent content;
+    if (loadAdminFile(content, path, m_services.ui) != 0 || !leaveJob()) {
+        return false;
+    }
+    m_filePath = path;
+    m_servers.clear();
+    for (ServerEntry& server : content.servers) {
+        m_servers.push_back(std::move(server.name));
+    }
+    m_folders.clear();
+    for (FolderEntry& entry : content.folders) {
+        m_folders.push_back({std::move(entry), {}});
+    }
+    rescan();
+    m_changed = false;
+    return true;
+}
+
+bool AdminModel::save(const std::filesystem::path& path) {
+    AdminFileContent content;
+    for (const std::string& server : m_servers) {
+        content.servers.push_back({server});
+    }
+    for (const FolderItem& folder : m_folders) {
+        content.folders.push_back(folder.entry);
+    }
+    saveOpenJob();
+    if (saveAdminFile(content, path, m_services.ui) != 0) {
+        return false;
+    }
+    const bool moved = path.parent_path() != m_filePath.parent_path();
+    m_filePath = path;
+    m_changed = false;
+    if (moved) {
+        // Relative folders now stand for other directories.
+        leaveJob();
+        rescan();
+    }
+    return true;
+}
+
+// --- What the tree shows -----------------------------------------------------------------------
+
+bool AdminModel::serverFarmShown() const {
+    return m_services.settings.readLong("Settings", "DisableServerNode", 0) == 0;
+}
+
+std::string AdminModel::rootCaption() const {
+    return cp1252FromPath(m_filePath);
+}
+
+std::string AdminModel::serverFarmCaption() const {
+    return m_services.catalogue.text("QUILLON", "TreeItemServerFarm");
+}
+
+std::string AdminModel::folderFarmCaption() const {
+    return m_services.catalogue.text("QUILLON", "TreeItemFolderFarm");
+}
+
+std::string AdminModel::folderCaption(std::size_t folder) const {
+    switch (folderType(folder)) {
+    case FolderType::Demo:
+        return m_services.catalogue.text("QUILLON", "TreeItemDemo");
+    case FolderType::MyJobs:
+        return m_services.catalogue.text("QUILLON", "TreeItemMyJobs");
+    case FolderType::Explicit:
+        break;
+    }
+    return folderDirectory(folder);
+}
+
+FolderType AdminModel::folderType(std::size_t folder) const {
+    return folderTypeOf(m_folders.at(folder).entry.folderType);
+}
+
+std::string AdminModel::folderDirectory(std::size_t folder) const {
+    return ravelin::folderDirectory(m_folders.at(folder).entry, places());
+}
+
+TreeItemType AdminModel::jobItemType(std::size_t folder, std::size_t job) const {
+    return m_folders.at(folder).jobs.at(job).demo ? TreeItemType::DemoJob : TreeItemType::Job;
+}
+
+std::string AdminModel::jobPath(std::size_t folder, std::size_t job) const {
+    return jobFilePath(folderDirectory(folder), m_folders.at(folder).jobs.at(job).name);
+}
+
+void AdminModel::rescan() {
+    for (FolderItem& folder : m_folders) {
+        scan(folder);
+    }
+}
+
+void AdminModel::rescanFolder(std::size_t folder) {
+    scan(m_folders.at(folder));
+}
+
+// --- Servers -----------------------------------------------------------------------------------
+
+std::size_t AdminModel::addServer() {
+    m_servers.push_back(m_services.texts.newServer);
+    m_changed = true;
+    return m_servers.size() - 1;
+}
+
+void AdminModel::renameServer(std::size_t server, std::string_view name) {
+    m_servers.at(server) = cutText(name, kMaxServerName);
+    m_changed = true;
+}
+
+bool AdminModel::deleteServer(std::size_t server) {
+    if (!m_services.ui.questionBox("DeleteServer", {m_servers.at(server)})) {
+        return false;
+    }
+    m_servers.erase(m_servers.begin() + static_cast<std::ptrdiff_t>(server));
+    m_changed = true;
+    return true;
+}
+
+// --- Folders -----------------------------------------------------------------------------------
+
+std::string AdminModel::lastChosenDirectory() const {
+    return m_services.settings.readString("LastUsed", "FolderFarmFolder", "");
+}
+
+std::size_t AdminModel::addFolder(std::string_view directory) {
+    m_services.settings.writeString("LastUsed", "FolderFarmFolder", directory);
+    FolderItem folder{
+        {std::string(cutText(directory, kMaxFolderPath)), std::string(kFolderTypeExplicit)}, {}};
+    scan(folder);
+    m_folders.push_back(std::move(folder));
+    m_changed = true;
+    return m_folders.size() - 1;
+}
+
+bool AdminModel::chooseFolderDirectory(std::size_t folder, std::string_view directory) {
+    if (folderType(folder) != FolderType::Explicit) {
+        return false;
+    }
+    if (m_open && m_open->folder == folder && !leaveJob()) {
+        return false;
+    }
+    m_services.settings.writeString("LastUsed", "FolderFarmFolder", directory);
+    m_folders[folder].entry.path = cutText(directory, kMaxFolderPath);
+    scan(m_folders[folder]);
+    m_changed = true;
+    return true;
+}
+
+bool AdminModel::removeFolder(std::size_t folder) {
+    if (folderType(folder) != FolderType::Explicit) {
+        m_services.ui.errorBox(BoxKind::Error, "NoRemoveSystemFolder");
+        return false;
+    }
+    if (!m_services.ui.questionBox("RemoveFolderFromFarm", {folderDirectory(folder)})) {
+        return false;
+    }
+    if (m_open && m_open->folder == folder && !leaveJob()) {
+        return false;
+    }
+    if (m_open && m_open->folder > folder) {
+        --m_open->folder;
+    }
+    m_folders.erase(m_folders.begin() + static_cast<std::ptrdiff_t>(folder));
+    m_changed = true;
+    return true;
+}
+
+// --- Jobs --------------------------------------------------------------------------------------
+
+std::optional<std::size_t> AdminModel::newJob(std::size_t folder) {
+    if (refusedInDemo(folder, "NoChangeDemoFolder")) {
+        return std::nullopt;
+    }
+    const std::string directory = folderDirectory(folder);
+    std::string name = firstFreeJobName(directory, m_services.texts.newJobPattern);
+    createFolderChain(directory);
+    const JobFileResult created = createNewJobFile(pathFromCp1252(jobFilePath(directory, name)));
+    if (reportJobFileResult(created, m_services.ui) != 0) {
+        return std::nullopt;
+    }
+    return appendJob(folder, std::move(name));
+}
+
+bool AdminModel::renameJob(std::size_t folder, std::size_t job, std::string_view newName) {
+    if (refusedInDemo(folder, "NoChangeDemoFolder")) {
+        return false;
+    }
+    const std::string oldName = m_folders.at(folder).jobs.at(job).name;
+    if (equalsNoCase(oldName, newName)) {
+        return true;
+    }
+    const bool open = isOpen(folder, oldName);
+    if (open && !saveOpenJob()) {
+        return false;
+    }
+    const std::string directory = folderDirectory(folder);
+    if (!storableJobName(newName) ||
+        !renameWithoutReplacing(jobFilePath(directory, oldName), jobFilePath(directory, newName))) {
+        m_services.ui.errorBox(BoxKind::Error, "FileRename", {oldName, std::string(newName)});
+        return false;
+    }
+    m_folders[folder].jobs[job].name = newName;
+    if (open) {
+        m_open->name = newName;
+    }
+    m_changed = true;
+    return true;
+}
+
+bool AdminModel::deleteJob(std::size_t folder, std::size_t job) {
+    if (refusedInDemo(folder, "NoRemoveDemoFiles")) {
+        return false;
+    }
+    const std::string name = m_folders.at(folder).jobs.at(job).name;
+    if (!m_services.ui.questionBox("DeleteJob", {name})) {
+        return false;
+    }
+    const std::string path = jobPath(folder, job);
+    std::error_code error;
+    std::filesystem::remove(pathFromCp1252(path), error);
+    if (error) {
+        m_services.ui.errorBox(BoxKind::Error, errnoKey(error.value()), {path});
+        return false;
+    }
+    if (isOpen(folder, name)) {
+        m_open.reset(); // its file is gone: nothing left to save
+    }
+    auto& jobs = m_folders[folder].jobs;
+    jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(job));
+    m_changed = true;
+    return true;
+}
+
+std::optional<std::size_t> AdminModel::duplicateJob(std::size_t folder, std::size_t job) {
+    if (refusedInDemo(folder, "NoChangeDemoFolder") || !saveOpenJob()) {
+        return std::nullopt;
+    }
+    const std::string directory = folderDirectory(folder);
+    std::string name = firstFreeJobName(directory, m_services.texts.copyPattern,
+                                        m_folders[folder].jobs.at(job).name);
+    const JobFileResult copied = copyJobFileClean(pathFromCp1252(jobPath(folder, job)),
+                                                  pathFromCp1252(jobFilePath(directory, name)));
+    if (reportJobFileResult(copied, m_services.ui) != 0) {
+        return std::nullopt;
+    }
+    return appendJob(folder, std::move(name));
+}
+
+std::optional<std::string> AdminModel::copyJobText(std::size_t folder, std::size_t job) {
+    const std::string& name = m_folders.at(folder).jobs.at(job).name;
+    if (isOpen(folder, name)) {
+        m_open->job->SetProperty(TASKPOOL::kPropName, name);
+        if (!saveOpenJob()) {
+            return std::nullopt;
+        }
+    }
+    std::string text;
+    if (reportJobFileResult(cleanJobCopyText(pathFromCp1252(jobPath(folder, job)), text),
+                            m_services.ui) != 0) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::size_t> AdminModel::pasteJob(std::size_t folder, std::string_view text) {
+    if (refusedInDemo(folder, "NoChangeDemoFolder")) {
+        return std::nullopt;
+    }
+    XmlCtlDocument document;
+    if (!document.ParseText(text).ok() || !document.Root().NameIs("TASKPOOL")) {
+        return std::nullopt; // not a job: nothing to paste
+    }
+    TASKPOOL job(m_services.kinds);
+    if (int status = readJobElement(job, document.Root()); status < 0) {
+        m_services.ui.errorBox(BoxKind::Error, xmlStatusKey(status));
+        return std::nullopt;
+    }
+    job.SetProperty(TASKPOOL::kPropDemo, "0");
+    job.SetProperty(TASKPOOL::kPropReadOnly, "0");
+    return storePastedJob(folder, job);
+}
+
+std::string AdminModel::xmlViewPath(std::size_t folder, std::size_t job) {
+    saveOpenJob();
+    return jobPath(folder, job);
+}
+
+// --- The open job ------------------------------------------------------------------------------
+
+TASKPOOL* AdminModel::openJob(std::size_t folder, std::size_t job) {
+    const std::string& name = m_folders.at(folder).jobs.at(job).name;
+    if (isOpen(folder, name)) {
+        return m_open->job.get();
+    }
+    if (!leaveJob()) {
+        return nullptr;
+    }
+    // A broken parameter file is shown, but the job still opens: its Par store stays empty.
+    loadParameterFile(m_services.globals, folderDirectory(folder), m_services.ui);
+    auto document = std::make_unique<TASKPOOL>(m_services.kinds);
+    if (loadJobFile(*document, pathFromCp1252(jobPath(folder, job)), m_services.ui) != 0) {
+        return nullptr;
+    }
+    m_open = std::make_unique<OpenJob>(OpenJob{folder, name, std::move(document)});
+    return m_open->job.get();
+}
+
+TASKPOOL* AdminModel::openJobDocument() const {
+    return m_open ? m_open->job.get() : nullptr;
+}
+
+bool AdminModel::saveOpenJob() {
+    if (!m_open || !m_open->job->modified()) {
+        return true;
+    }
+    const std::string path = jobFilePath(
+        ravelin::folderDirectory(m_folders.at(m_open->folder).entry, places()), m_open->name);
+    if (saveJobFile(*m_open->job, pathFromCp1252(path), false, m_services.ui) != 0) {
+        return false;
+    }
+    m_open->job->setModified(false);
+    return true;
+}
+
+bool AdminModel::leaveJob() {
+    if (!saveOpenJob()) {
+        return false;
+    }
+    m_open.reset();
+    return true;
+}
+
+// --- Helpers -----------------------------------------------------------------------------------
+
+FolderPlaces AdminModel::places() const {
+    return {m_filePath.empty() ? std::string() : cp1252FromPath(m_filePath.parent_path()),
+            m_services.dataDirectory, m_services.languageCode};
+}
+
+void AdminModel::scan(FolderItem& folder) const {
+    folder.jobs.clear();
+    for (JobEntry& entry : scanJobFolder(ravelin::folderDirectory(folder.entry, places()))) {
+        folder.jobs.push_back({std::move(entry.name), entry.demo});
+    }
+}
+
+bool AdminModel::refusedInDemo(std::size_t folder, std::string_view key) const {
+    if (folderType(folder) != FolderType::Demo) {
+        return false;
+    }
+    m_services.ui.errorBox(BoxKind::Error, key);
+    return true;
+}
+
+bool AdminModel::isOpen(std::size_t folder, std::string_view name) const {
+    return m_open && m_open->folder == folder && m_open->name == name;
+}
+
+std::size_t AdminModel::appendJob(std::size_t folder, std::string name) {
+    auto& jobs = m_folders.at(folder).jobs;
+    jobs.push_back({std::move(name), false});
+    m_changed = true;
+    return jobs.size() - 1;
+}
+
+std::optional<std::size_t> AdminModel::storePastedJob(std::size_t folder, TASKPOOL& job) {
+    const std::string directory = folderDirectory(folder);
+    const std::string& own = job.name();
+    std::string name;
+    // Job text comes from anywhere; a name that is no plain file name must not pick the path.
+    if (!storableJobName(own)) {
+        name = firstFreeJobName(directory, m_services.texts.newJobPattern);
+    } else if (!fileExists(jobFilePath(directory, own))) {
+        name = own;
+    } else {
+        name = firstFreeJobName(directory, m_services.texts.copyPattern, own);
+    }
+    createFolderChain(directory);
+    if (saveJobFile(job, pathFromCp1252(jobFilePath(directory, name)), false, m_services.ui) != 0) {
+        return std::nullopt;
+    }
+    return appendJob(folder, std::move(name));
+}
+
+} // namespace ravelin

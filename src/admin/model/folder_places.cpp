@@ -1,0 +1,154 @@
+#include "folder_places.h"
+
+#include "admin_file.h"
+#include "cp1252.h"
+#include "file_scan.h"
+#include "parameter_file.h"
+#include "property_table.h"
+#include "settings_store.h"
+#include "xml_document.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace ravelin {
+
+namespace {
+
+// Paths written on other systems keep working: a drive letter or a leading backslash marks a
+// path that does not depend on where the administration file lies.
+bool standsAlone(std::string_view path) {
+    return path.starts_with('/') || path.starts_with('\\') ||
+           path.find(':') != std::string_view::npos;
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool copyOne(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing,
+                                      error) ||
+           !error;
+}
+
+} // namespace
+
+FolderType folderTypeOf(std::string_view text) {
+    if (equalsNoCase(text, "demo")) {
+        return FolderType::Demo;
+    }
+    if (equalsNoCase(text, "myjobs")) {
+        return FolderType::MyJobs;
+    }
+    return FolderType::Explicit;
+}
+
+std::string dataDirectory(const SettingsStore& settings, std::string_view xdgDataHome,
+                          std::string_view home) {
+    std::string configured = settings.readString("Install", "AppDataPath", "");
+    if (!xmlIsBlank(configured)) {
+        return configured;
+    }
+    // The base directory rules ignore a relative XDG_DATA_HOME.
+    if (xdgDataHome.starts_with('/')) {
+        return joinPath(utf8ToCp1252(xdgDataHome), "ravelin");
+    }
+    return joinPath(joinPath(utf8ToCp1252(home), ".local/share"), "ravelin");
+}
+
+std::string dataDirectoryFromEnvironment(const SettingsStore& settings) {
+    return dataDirectory(settings, environmentValue("XDG_DATA_HOME"), environmentValue("HOME"));
+}
+
+std::string folderDirectory(const FolderEntry& folder, const FolderPlaces& places) {
+    switch (folderTypeOf(folder.folderType)) {
+    case FolderType::Demo: {
+        char language[16];
+        std::snprintf(language, sizeof language, "Language-%03d", places.languageCode);
+        return joinPath(joinPath(places.dataDirectory, "Demo"), language);
+    }
+    case FolderType::MyJobs:
+        return joinPath(places.dataDirectory, "My Jobs");
+    case FolderType::Explicit:
+        break;
+    }
+    if (standsAlone(folder.path) || places.adminDirectory.empty()) {
+        return folder.path;
+    }
+    if (folder.path.empty()) {
+        return places.adminDirectory;
+    }
+    return joinPath(places.adminDirectory, folder.path);
+}
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
+
+std::string jobFilePath(std::string_view directory, std::string_view name) {
+    std::string path = joinPath(directory, name);
+    path += '.';
+    path += kJobExtension;
+    return path;
+}
+
+std::vector<JobEntry> scanJobFolder(std::string_view directory) {
+    std::vector<JobEntry> jobs;
+    if (directory.empty()) {
+        return jobs;
+    }
+    const std::filesystem::path folder = pathFromCp1252(directory);
+    std::error_code error;
+    // Case-sensitive, because the job's path is rebuilt from its name and ".atp".
+    const std::vector<std::string> names =
+        scanFiles(folder, "*." + std::string(kJobExtension), error, true);
+    for (const std::string& name : names) {
+        XmlCtlDocument document;
+        if (!document.LoadFile(folder / pathFromCp1252(name)).ok() ||
+            !document.Root().NameIs("TASKPOOL")) {
+            continue;
+        }
+        jobs.push_back({name.substr(0, name.size() - kJobExtension.size() - 1),
+                        document.Root().AttrInt("Demo", 0) != 0});
+    }
+    return jobs;
+}
+
+bool installDemoJobs(std::string_view sourceDirectory, std::string_view targetDirectory) {
+    const std::filesystem::path source = pathFromCp1252(sourceDirectory);
+    const std::filesystem::path target = pathFromCp1252(targetDirectory);
+    std::error_code error;
+    if (std::filesystem::exists(target, error) && !std::filesystem::is_empty(target, error)) {
+        return true;
+    }
+    std::filesystem::create_directories(target, error);
+    if (error) {
+        return false;
+    }
+    std::vector<std::string> names =
+        scanFiles(source, "*." + std::string(kJobExtension), error, true);
+    if (error) {
+        return false;
+    }
+    if (std::filesystem::exists(source / kParameterFileName, error)) {
+        names.emplace_back(kParameterFileName);
+    }
+    bool allCopied = true;
+    for (const std::string& name : names) {
+        const std::filesystem::path file = pathFromCp1252(name);
+        allCopied = copyOne(source / file, target / file) && allCopied;
+    }
+    return allCopied;
+}
+
+} // namespace ravelin
