@@ -166,7 +166,10 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
         out << (json ? jsonRunInfo(line) : tabSeparatedRunInfo(line)) << '\n';
         out.flush();
     });
+    StopSignal stop;
     RunContext context{env.ui(), env.catalogue(), clock, globals};
+    // A finished worker ends the loop's rest at once rather than at its next tick.
+    context.wake = [&stop] { stop.wake(); };
     JobRun run(standardKinds(), context);
     const JobFileResult loaded = run.load(options.job);
     if (!loaded.ok()) {
@@ -177,7 +180,6 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
         env.err() << "ravelin-cli run: an object refused to start the run\n";
         return 1;
     }
-    StopSignal stop;
     const InterruptHandler interrupts(stop);
     {
         const std::jthread deadline = deadlineWatch(options.maxSeconds, stop);

@@ -12,9 +12,19 @@ void StopSignal::set() {
     m_wakeUp.notify_all();
 }
 
+void StopSignal::wake() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_wakeUp.notify_all();
+}
+
 bool StopSignal::waitFor(std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
-    return m_wakeUp.wait_for(lock, timeout, [this] { return isSet(); });
+    m_wakeUp.wait_for(lock, timeout, [this] { return isSet() || m_woken; });
+    m_woken = false;
+    return isSet();
 }
 
 JobRun::JobRun(const KindTable& kinds, RunContext& context)

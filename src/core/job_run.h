@@ -23,7 +23,8 @@ namespace ravelin {
 class KindTable;
 
 // The request to end a run (the Close button, Ctrl+C). Set from any thread; the run loop waits
-// on it while there is nothing to do.
+// on it while there is nothing to do. A wake (a worker finished) cuts that wait short without
+// ending the run.
 class StopSignal {
 public:
     void set();
@@ -31,7 +32,10 @@ public:
     // idle wait.
     void setFromSignalHandler() noexcept { m_set.store(true, std::memory_order_relaxed); }
     bool isSet() const noexcept { return m_set.load(std::memory_order_relaxed); }
-    // True as soon as the signal is set, false when timeout passed without it.
+    // Ends the current or the next wait early; from any thread (a RunContext::wake hook).
+    void wake();
+    // True as soon as the signal is set; false when timeout passed or a wake came (the wake is
+    // used up by it).
     bool waitFor(std::chrono::milliseconds timeout);
 
 private:
@@ -39,9 +43,10 @@ private:
     std::atomic<bool> m_set{false};
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;
+    bool m_woken = false; // guarded by m_mutex
 };
 
-// How long the run loop waits for a stop request when no token made progress.
+// How long the run loop waits for a stop request or a wake when no token made progress.
 inline constexpr std::chrono::milliseconds kIdleWait{10};
 
 enum class RunEnd {
@@ -83,9 +88,9 @@ public:
     // See Engine::idle().
     bool idle() const { return m_engine.idle(); }
 
-    // Steps at once while tokens make progress; otherwise waits up to kIdleWait for stop and
-    // asks finished (when given) whether to end. Returns why the loop ended; the run itself is
-    // not ended (call end()).
+    // Steps at once while tokens make progress; otherwise waits up to kIdleWait for stop or a
+    // wake and asks finished (when given) whether to end. Returns why the loop ended; the run
+    // itself is not ended (call end()).
     RunEnd runUntil(StopSignal& stop, const std::function<bool()>& finished = {});
 
 private:

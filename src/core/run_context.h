@@ -4,6 +4,8 @@
 // execute window, the command-line runner, a test) fills one in and attaches it to the job for
 // the duration of the run.
 
+#include <functional>
+
 namespace ravelin {
 
 class Catalogue;
@@ -19,6 +21,11 @@ struct RunContext {
     GlobalVariables& globals;
     // Where "applog" entries go; null for the machine's own log (platformSystemLog()).
     SystemLog* systemLog = nullptr;
+    // Called on a worker thread when its worker has finished, so that a loop resting between
+    // steps can step at once instead of at its next tick. Set before the run starts; it must
+    // return quickly and must not reach into the run (post a message, notify a condition).
+    // Empty when the loop only ticks.
+    std::function<void()> wake = {};
 };
 
 } // namespace ravelin

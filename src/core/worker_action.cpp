@@ -44,6 +44,15 @@ void finish(WorkerShared& shared) {
     shared.doneChanged.notify_all();
 }
 
+// The engine learns of the finished status at its next step; this lets it step at once.
+void wakeRun(WorkerShared& shared) {
+    const std::lock_guard lock(shared.runMutex);
+    const RunContext* run = shared.object ? shared.object->job().runContext() : nullptr;
+    if (run != nullptr && run->wake) {
+        run->wake();
+    }
+}
+
 void runWorker(const std::shared_ptr<WorkerShared>& shared, const WorkerBody& body,
                std::stop_token stop) {
     WorkerContext context(shared, std::move(stop));
@@ -56,6 +65,7 @@ void runWorker(const std::shared_ptr<WorkerShared>& shared, const WorkerBody& bo
     }
     context.log(4, "ThreadEnd");
     finish(*shared);
+    wakeRun(*shared);
 }
 
 } // namespace
@@ -79,6 +89,12 @@ void WorkerContext::log(int level, std::string_view key, const std::vector<std::
     if (const OBJECT* object = m_shared->object) {
         object->log(level, key, withVariables ? &m_shared->variables : nullptr, params);
     }
+}
+
+bool WorkerContext::wantsLines(int level) const {
+    const std::lock_guard lock(m_shared->runMutex);
+    const OBJECT* object = m_shared->object;
+    return object != nullptr && (level <= object->job().infoLevel() || object->protocolFileOpen());
 }
 
 void WorkerContext::protocol(std::string_view key, const std::vector<std::string>& params) {

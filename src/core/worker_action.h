@@ -47,6 +47,9 @@ public:
     // while that thread ends the run.
     void log(int level, std::string_view key, const std::vector<std::string>& params = {},
              bool withVariables = false);
+    // Whether a line of level would be shown now or the protocol file is open, so that a body
+    // can skip building the texts of lines that would be dropped.
+    bool wantsLines(int level) const;
     // A line of the object's protocol file (see OBJECT::writeProtocolLine); dropped likewise.
     void protocol(std::string_view key, const std::vector<std::string>& params = {});
     // Calls fn with the object and the run while the run still holds the worker (for a box of

@@ -149,5 +149,38 @@ TEST(WorkerAction, EveryWorkerObjectReportsTheKillAtTheEndEvenIfItNeverRan) {
     EXPECT_EQ(t.lines(), Lines{"Idle ThreadKilled"});
 }
 
+TEST(WorkerAction, AFinishedWorkerWakesTheRunLoopOnce) {
+    WorkerRun t;
+    StopSignal stop;
+    std::atomic<int> wakes{0};
+    std::atomic<bool> endedBeforeWake{false};
+    t.context.wake = [&] {
+        endedBeforeWake = t.wrote("ThreadEnd");
+        ++wakes;
+        stop.wake();
+    };
+    t.slow->body = [](WorkerContext& context) { context.sleepFor(20ms); };
+    ASSERT_TRUE(t.start());
+    EXPECT_EQ(t.run.runUntil(stop, [&t] { return t.run.idle(); }), RunEnd::Finished);
+    EXPECT_EQ(wakes.load(), 1);
+    EXPECT_TRUE(endedBeforeWake.load());
+    EXPECT_EQ(t.variablesOf("Next", "ExecEnd").size(), 1u);
+    t.run.end();
+    EXPECT_EQ(wakes.load(), 1);
+}
+
+// A wake that comes while the loop is busy stepping must end its next rest, or the loop would
+// sleep through a finished worker. (Broken, the hour-long waits would hang the test.)
+TEST(WorkerAction, AWakeIsKeptUntilTheLoopRestsAndUsedUpByIt) {
+    StopSignal stop;
+    stop.wake();
+    stop.wake();
+    EXPECT_FALSE(stop.waitFor(std::chrono::hours(1)));
+    std::jthread waker([&stop] { stop.wake(); });
+    EXPECT_FALSE(stop.waitFor(std::chrono::hours(1)));
+    stop.set();
+    EXPECT_TRUE(stop.waitFor(std::chrono::hours(1)));
+}
+
 } // namespace
 } // namespace ravelin

@@ -33,6 +33,16 @@ protected:
         return settings;
     }
 
+    // The names in folder itself, sorted.
+    static std::vector<std::string> namesIn(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     int result(std::string_view name) const { return store.numberOf(std::string("C.") += name); }
     std::string text(std::string_view name) const {
         return store.textOf(std::string("C.") += name).value_or("<missing>");
@@ -271,6 +281,53 @@ TEST_F(CopyFilesTest, FullDiskLeavesNoHalfFileUnderTheFinalName) {
         std::exit(ok ? 0 : 1);
     };
     EXPECT_EXIT(copyIntoFullDisk(), ::testing::ExitedWithCode(0), "");
+}
+
+// A missing folder is filled under a hidden name beside it, its files straight under their
+// names, and renamed into place at the end: a file failing in it must leave nothing there.
+TEST_F(CopyFilesTest, AMissingFolderArrivesWithoutTheFileThatFailedInIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto copyIntoFullDisk = [this] {
+        folder.write("src/sub/big", std::string(1 << 20, 'b'));
+        folder.write("src/sub/small", "s");
+        folder.write("src/top", "t");
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        runToEnd(copier());
+        const bool ok = store.returnCode() == returncode::kError &&
+                        linesOf("CopyFileError").size() == 1 && result("TotalFilesCopied") == 2 &&
+                        result("FilesNotCopied") == 1 &&
+                        filesBelow(at("dst")) == std::vector<std::string>{"sub/small", "top"} &&
+                        contentOf(at("dst/sub/small")) == "s" &&
+                        namesIn(folder.path()) == std::vector<std::string>{"dst", "src"};
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(copyIntoFullDisk(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CopyFilesTest, AMissingFolderStaysOutOfSightUntilItsCopyEndsEvenWhenStopped) {
+    folder.write("src/good", "x");
+    fs::create_symlink(at("src/vanished-target"), at("src/vanished"));
+    auto& action = copier();
+    action.setCopyRetry({5, std::chrono::minutes(1)});
+    action.Start(store);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (namesIn(folder.path()).size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The worker now waits to try the vanished file again.
+    const std::vector<std::string> during = namesIn(folder.path());
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0].substr(0, 2), ".~") << during[0];
+    EXPECT_FALSE(fs::exists(at("dst")));
+    action.EndRun();
+    // Whatever was copied before the stop arrives; nothing hidden is left.
+    const std::vector<std::string> after = namesIn(folder.path());
+    EXPECT_TRUE(after == std::vector<std::string>{"src"} ||
+                (after == std::vector<std::string>{"dst", "src"} &&
+                 filesBelow(at("dst")) == std::vector<std::string>{"good"}))
+        << after.front();
 }
 
 TEST_F(CopyFilesTest, EndRunStopsAWorkerWaitingBetweenTries) {

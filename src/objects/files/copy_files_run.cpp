@@ -2,14 +2,20 @@
 
 #include "calendar_arithmetic.h"
 #include "cp1252.h"
+#include "folder_stage.h"
 #include "result_writer.h"
 #include "wildcard.h"
 #include "worker_action.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace ravelin {
@@ -26,6 +32,7 @@ struct Candidate {
     std::string destFolder;
     std::string name;
     std::uint64_t size = 0;
+    std::size_t pair = 0; // which folder pair it came from
     bool folderOnly = false;
     // A failure known at collection (a path too long, a name Windows-1252 cannot spell).
     int error = 0;
@@ -36,13 +43,50 @@ struct Destination {
     DATETIME modified;
 };
 
-Destination destinationOf(const std::string& path) {
-    struct stat info {};
-    if (stat(pathFromCp1252(path).c_str(), &info) != 0) {
-        return {};
+// The destination folder of the files being collected, held open so that testing a file looks
+// up its name alone rather than its whole path again. A folder that cannot be opened holds no
+// file, as the lookup of the whole path would have found.
+class DestinationLookup {
+public:
+    DestinationLookup() = default;
+    ~DestinationLookup() { closeFolder(); }
+    DestinationLookup(const DestinationLookup&) = delete;
+    DestinationLookup& operator=(const DestinationLookup&) = delete;
+
+    // path as joinPath builds it, with "/" before the name.
+    Destination find(std::string_view path) {
+        const std::size_t slash = path.rfind('/');
+        const std::string_view folder = slash == 0 ? std::string_view("/") : path.substr(0, slash);
+        if (!m_opened || folder != m_folder) {
+            openFolder(folder);
+        }
+        struct stat info {};
+        if (m_fd < 0 ||
+            fstatat(m_fd, cp1252ToUtf8(path.substr(slash + 1)).c_str(), &info, 0) != 0) {
+            return {};
+        }
+        return {true, utcFromFileTime(info.st_mtim.tv_sec, info.st_mtim.tv_nsec)};
     }
-    return {true, utcFromFileTime(info.st_mtim.tv_sec, info.st_mtim.tv_nsec)};
-}
+
+private:
+    void openFolder(std::string_view folder) {
+        closeFolder();
+        m_folder = folder;
+        m_opened = true;
+        // O_PATH needs no read permission, only what a lookup of the whole path needs.
+        m_fd = open(cp1252ToUtf8(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    void closeFolder() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+        m_fd = -1;
+    }
+
+    std::string m_folder;
+    bool m_opened = false;
+    int m_fd = -1;
+};
 
 class Collector {
 public:
@@ -58,6 +102,7 @@ public:
         m_sourceRoot = folderPath(line.substr(0, tab), m_context.variables());
         m_destRoot = folderPath(tab == std::string_view::npos ? "" : line.substr(tab + 1),
                                 m_context.variables());
+        ++m_pair;
         const FolderReports reports =
             m_settings.emptyDirs ? FolderReports::AfterContent : FolderReports::None;
         walkFolder(m_sourceRoot, m_settings.subDirs, reports,
@@ -84,13 +129,11 @@ private:
         if (!passesFilters(entry)) {
             return false;
         }
+        // The folders are only spelled out for a file that is taken: an up-to-date run skips
+        // nearly all of them.
         Candidate candidate;
-        candidate.sourceFolder = joinPath(m_sourceRoot, entry.subPath, nullptr);
-        candidate.destFolder = joinPath(m_destRoot, entry.subPath, nullptr);
-        candidate.source = joinPath(candidate.sourceFolder, nullptr, entry.name);
-        candidate.name = *entry.name;
-        candidate.size = entry.size;
-        const std::string dest = joinPath(candidate.destFolder, nullptr, entry.name);
+        candidate.source = joinPath(m_sourceRoot, entry.subPath, entry.name);
+        const std::string dest = joinPath(m_destRoot, entry.subPath, entry.name);
         if (!entry.representable) {
             candidate.error = EILSEQ;
         } else if (candidate.source.size() > kMaxFilePath || dest.size() > kMaxFilePath) {
@@ -98,6 +141,11 @@ private:
         } else if (m_testDestination && skipForDestination(dest, entry.modified)) {
             return false;
         }
+        candidate.sourceFolder = joinPath(m_sourceRoot, entry.subPath, nullptr);
+        candidate.destFolder = joinPath(m_destRoot, entry.subPath, nullptr);
+        candidate.name = *entry.name;
+        candidate.size = entry.size;
+        candidate.pair = m_pair;
         ++m_selected;
         m_candidates.push_back(std::move(candidate));
         return false;
@@ -114,8 +162,8 @@ private:
     }
 
     // N alone updates existing files, D alone adds missing ones, both do both.
-    bool skipForDestination(const std::string& dest, const DATETIME& sourceTime) const {
-        const Destination destination = destinationOf(dest);
+    bool skipForDestination(const std::string& dest, const DATETIME& sourceTime) {
+        const Destination destination = m_destinations.find(dest);
         const bool notNewer =
             destination.exists && compareDateTimes(destination.modified, sourceTime) >= 0;
         if (m_settings.newerThanDest && m_settings.destExistsNot) {
@@ -130,6 +178,7 @@ private:
     void addEmptyFolder(const WalkEntry& entry) {
         Candidate candidate;
         candidate.folderOnly = true;
+        candidate.pair = m_pair;
         candidate.sourceFolder = joinPath(m_sourceRoot, entry.subPath, nullptr);
         candidate.destFolder = joinPath(m_destRoot, entry.subPath, nullptr);
         if (!entry.representable) {
@@ -160,28 +209,36 @@ private:
     std::vector<Candidate> m_candidates;
     std::size_t m_seen = 0;
     std::size_t m_selected = 0;
+    std::size_t m_pair = 0;
+    DestinationLookup m_destinations;
     SteadyClock::time_point m_lastProgress = SteadyClock::now();
 };
 
 class Copier {
 public:
     Copier(const CopyFilesJob& job, WorkerContext& context, std::size_t selected)
-        : m_job(job), m_context(context), m_selected(std::to_string(selected)) {}
+        : m_job(job), m_context(context), m_selected(std::to_string(selected)),
+          m_pause([&context](std::chrono::milliseconds time) { return context.sleepFor(time); }) {}
 
     // False when the run asked the worker to stop.
     bool copyAll(const std::vector<Candidate>& candidates) {
         std::size_t k = 0;
+        bool stopped = false;
         for (const Candidate& candidate : candidates) {
             if (m_context.stopRequested()) {
-                return false;
+                stopped = true;
+                break;
             }
+            leaveStageFor(candidate);
             if (candidate.folderOnly) {
                 recreateFolder(candidate);
             } else {
                 copy(candidate, ++k);
             }
         }
-        return !m_context.stopRequested();
+        // What a stage holds is complete, so it arrives even when the run is stopped.
+        landStage();
+        return !stopped && !m_context.stopRequested();
     }
 
     void writeResults() {
@@ -202,37 +259,84 @@ public:
 private:
     void copy(const Candidate& candidate, std::size_t k) {
         announceFolders(candidate);
-        const PauseFunction pause = [this](std::chrono::milliseconds time) {
-            return m_context.sleepFor(time);
-        };
-        const int error = candidate.error != 0
-                              ? candidate.error
-                              : copyFileRetry(candidate.source, candidate.destFolder,
-                                              candidate.name, m_job.retry, pause);
-        const std::vector<std::string> params{candidate.name, std::to_string(k), m_selected};
+        int error = candidate.error;
+        if (error == 0) {
+            const std::optional<std::string> staged = m_stage.placeFor(candidate.destFolder, true);
+            error = copyFileRetry(candidate.source, staged ? *staged : candidate.destFolder,
+                                  candidate.name, m_job.retry, m_pause,
+                                  staged ? CopyTarget::FinalName : CopyTarget::ViaTemporaryName);
+            if (staged) {
+                m_stagePair = candidate.pair;
+                m_filesStaged += error == 0 ? 1 : 0;
+            }
+        }
         if (error != 0) {
-            fail(candidate.source, "CopyFileError", params, error);
+            fail(candidate.source, "CopyFileError", lineParams(candidate, k), error);
             return;
         }
         ++m_copied;
         m_bytes += candidate.size;
-        m_context.log(4, "CopyFileOk", params);
+        if (m_context.wantsLines(4)) {
+            const std::vector<std::string> params = lineParams(candidate, k);
+            m_context.log(4, "CopyFileOk", params);
+            m_context.protocol("CopyFileOk", params);
+        }
         m_budget.append(m_namesCopied, "\r\n", candidate.source);
-        m_context.protocol("CopyFileOk", params);
+    }
+
+    std::vector<std::string> lineParams(const Candidate& candidate, std::size_t k) const {
+        return {candidate.name, std::to_string(k), m_selected};
     }
 
     void recreateFolder(const Candidate& candidate) {
-        const int error =
-            candidate.error != 0
-                ? candidate.error
-                : createFolderChain(candidate.destFolder, 0, std::chrono::milliseconds(0),
-                                    [](std::chrono::milliseconds) { return true; });
+        // An empty folder appears whole with its mkdir; it only joins a stage already open.
+        const std::optional<std::string> staged =
+            candidate.error == 0 ? m_stage.placeFor(candidate.destFolder, false) : std::nullopt;
+        const int error = candidate.error != 0
+                              ? candidate.error
+                              : createFolderChain(staged ? *staged : candidate.destFolder, 0,
+                                                  std::chrono::milliseconds(0),
+                                                  [](std::chrono::milliseconds) { return true; });
         if (error != 0) {
             fail(candidate.sourceFolder, "CopyFolderError", {candidate.destFolder}, error);
             return;
         }
+        m_foldersStaged += staged ? 1 : 0;
         m_context.log(4, "CopyFolderOk", {candidate.destFolder});
         m_context.protocol("CopyFolderOk", {candidate.destFolder});
+    }
+
+    // A stage lands once the copy moves on to a folder outside it, or to the next pair, which
+    // may write the same names again.
+    void leaveStageFor(const Candidate& candidate) {
+        if (m_stage.isOpen() &&
+            (candidate.pair != m_stagePair || !m_stage.covers(candidate.destFolder))) {
+            landStage();
+        }
+    }
+
+    // Files that were reported copied but did not reach the final folder count as not copied.
+    void landStage() {
+        if (!m_stage.isOpen()) {
+            return;
+        }
+        const std::uint64_t staged = std::exchange(m_filesStaged, 0);
+        if (staged == 0 && std::exchange(m_foldersStaged, 0) == 0) {
+            // Nothing arrived: a folder that only failed copies asked for is not worth showing.
+            m_stage.discard();
+            return;
+        }
+        m_foldersStaged = 0;
+        const std::string folder = m_stage.finalFolder();
+        const FolderStage::Landing landing = m_stage.land();
+        const std::uint64_t lost =
+            landing.whole ? 0 : staged - std::min(landing.filesMoved, staged);
+        if (landing.error == 0 && lost == 0) {
+            return;
+        }
+        m_copied -= std::min(lost, m_copied);
+        m_failed += lost > 0 ? lost - 1 : 0;
+        fail(folder, "CopyFolderError", {folder}, landing.error != 0 ? landing.error : ENOENT);
     }
 
     void fail(const std::string& source, std::string_view key, std::vector<std::string> params,
@@ -261,6 +365,7 @@ private:
     const CopyFilesJob& m_job;
     WorkerContext& m_context;
     std::string m_selected;
+    PauseFunction m_pause;
     std::uint64_t m_copied = 0;
     std::uint64_t m_failed = 0;
     std::uint64_t m_bytes = 0;
@@ -270,6 +375,10 @@ private:
     bool m_first = true;
     std::string m_sourceFolder;
     std::string m_destFolder;
+    FolderStage m_stage;
+    std::size_t m_stagePair = 0;
+    std::uint64_t m_filesStaged = 0;   // copied into the open stage
+    std::uint64_t m_foldersStaged = 0; // empty folders made in it
 };
 
 } // namespace

@@ -94,13 +94,16 @@ bool rangeCopyUnsupported(int error) {
 }
 
 // The kernel copies in place (and may share extents) where it can; other file systems get the
-// plain loop.
+// plain loop. Stops at the size the source had when opened, which spares the call that would
+// only report the end of a small file.
 int copyData(int in, int out, off_t size) {
     bool copiedAny = false;
-    while (true) {
+    off_t total = 0;
+    while (!copiedAny || total < size) {
         const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
         if (copied > 0) {
             copiedAny = true;
+            total += copied;
             continue;
         }
         if (copied == 0) {
@@ -115,10 +118,11 @@ int copyData(int in, int out, off_t size) {
         }
         return errno;
     }
+    return 0;
 }
 
-// Writes the data and the source's metadata to the open temporary file.
-int fillTemporary(int in, const struct stat& source, FileDescriptor& out) {
+// Writes the data and the source's metadata to the open new file.
+int fillTarget(int in, const struct stat& source, FileDescriptor& out) {
     if (const int error = copyData(in, out.get(), source.st_size); error != 0) {
         return error;
     }
@@ -132,10 +136,14 @@ int fillTemporary(int in, const struct stat& source, FileDescriptor& out) {
     return out.close();
 }
 
-int openTemporary(int dirFd, std::string& name, FileDescriptor& out) {
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY;
+
+// Opens a new file under a temporary name in folder (a native path ending in "/"); path
+// receives its full name.
+int openTemporary(const std::string& folder, std::string& path, FileDescriptor& out) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        name = temporaryName();
-        out.reset(openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        path = folder + temporaryName();
+        out.reset(open(path.c_str(), kCreateFlags | O_EXCL, 0600));
         if (out.valid()) {
             return 0;
         }
@@ -144,6 +152,26 @@ int openTemporary(int dirFd, std::string& name, FileDescriptor& out) {
         }
     }
     return EEXIST;
+}
+
+// Opens the file the data goes to: path receives its full native name.
+int openTarget(const std::string& folder, std::string_view name, CopyTarget target,
+               std::string& path, FileDescriptor& out) {
+    if (target == CopyTarget::ViaTemporaryName) {
+        return openTemporary(folder, path, out);
+    }
+    path = folder + cp1252ToUtf8(name);
+    out.reset(open(path.c_str(), kCreateFlags | O_TRUNC, 0600));
+    return out.valid() ? 0 : errno;
+}
+
+// The native form of folder with a separator at the end, ready for a name.
+std::string nativeFolder(std::string_view folder) {
+    std::string native = folder.empty() ? std::string(".") : cp1252ToUtf8(folder);
+    if (native.back() != '/') {
+        native += '/';
+    }
+    return native;
 }
 
 } // namespace
@@ -176,8 +204,9 @@ int createFolderChain(std::string_view folder, int retries, std::chrono::millise
     return last;
 }
 
-CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name) {
-    const FileDescriptor in(open(pathFromCp1252(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name,
+                         CopyTarget target) {
+    const FileDescriptor in(open(cp1252ToUtf8(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!in.valid()) {
         return {errno, false};
     }
@@ -188,35 +217,31 @@ CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::
     if (S_ISDIR(info.st_mode)) {
         return {EISDIR, false};
     }
-    const std::string folderText = folder.empty() ? std::string(".") : std::string(folder);
-    const FileDescriptor dir(
-        open(pathFromCp1252(folderText).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.valid()) {
-        return {errno, errno == ENOENT};
-    }
-    std::string temporary;
+    const std::string nativeDir = nativeFolder(folder);
+    std::string written;
     FileDescriptor out;
-    if (const int error = openTemporary(dir.get(), temporary, out); error != 0) {
-        return {error, false};
+    if (const int error = openTarget(nativeDir, name, target, written, out); error != 0) {
+        // Creating a file fails with ENOENT only when its folder is missing.
+        return {error, error == ENOENT};
     }
-    int error = fillTemporary(in.get(), info, out);
-    if (error == 0 &&
-        renameat(dir.get(), temporary.c_str(), dir.get(), pathFromCp1252(name).c_str()) != 0) {
+    int error = fillTarget(in.get(), info, out);
+    if (error == 0 && target == CopyTarget::ViaTemporaryName &&
+        rename(written.c_str(), (nativeDir + cp1252ToUtf8(name)).c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {
         out.reset();
-        unlinkat(dir.get(), temporary.c_str(), 0);
+        unlink(written.c_str());
     }
     return {error, false};
 }
 
 int copyFileRetry(std::string_view source, std::string_view folder, std::string_view name,
-                  const CopyRetry& retry, const PauseFunction& pause) {
+                  const CopyRetry& retry, const PauseFunction& pause, CopyTarget target) {
     bool chainCreated = false;
     int last = 0;
     for (int tries = retry.retries + 1; tries > 0;) {
-        const CopyOutcome outcome = copyFileOnce(source, folder, name);
+        const CopyOutcome outcome = copyFileOnce(source, folder, name, target);
         if (outcome.error == 0) {
             return 0;
         }
