@@ -1,0 +1,345 @@
+#include "main_window.h"
+
+#include "admin_window.h"
+#include "command_bar.h"
+#include "cp1252.h"
+#include "execute_window.h"
+#include "qt_text.h"
+#include "settings_dialog.h"
+#include "shell_environment.h"
+#include "shell_strings.h"
+#include "status_fields.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace ravelin {
+
+using namespace shellstring;
+
+namespace {
+
+namespace command {
+constexpr int kAbout = 10;
+constexpr int kCascade = 11;
+constexpr int kSideBySide = 12;
+constexpr int kArrangeIcons = 13;
+constexpr int kOneBelowOther = 14;
+constexpr int kTileEvenly = 15;
+constexpr int kCloseAll = 17;
+constexpr int kExit = 20;
+constexpr int kHelp = 21;
+constexpr int kOpen = 39;
+constexpr int kSave = 43;
+constexpr int kSaveAs = 44;
+constexpr int kNew = 70;
+constexpr int kRun = 104;
+constexpr int kLanguage = 126;
+constexpr int kSettings = 145;
+} // namespace command
+
+// The tool bar's buttons in their fixed order: run, save, zoom in, zoom out. The buttons that
+// add objects come with the job editor.
+const std::vector<int> kToolButtons = {104, 43, uibars::CommandBar::kSeparator, 49, 50};
+
+int languageOrGerman(int code) {
+    return code == 0 ? kLanguageGerman : code;
+}
+
+} // namespace
+
+MainWindow::MainWindow(ShellEnvironment& env) : m_env(env) {
+    setObjectName(QStringLiteral("RAVELIN_MAIN"));
+    m_mdi = new QMdiArea;
+    setCentralWidget(m_mdi);
+    createMenus();
+    createBars();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window == nullptr) {
+            m_status->clearFields();
+        }
+    });
+    retranslate();
+    applyWindowSettings();
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::addCommand(QMenu* menu, int id, QKeySequence shortcut) {
+    QAction* action = menu->addAction(QString());
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, id] { command(id); });
+    m_actions.emplace_back(action, id);
+    return action;
+}
+
+void MainWindow::createMenus() {
+    QMenu* file = menuBar()->addMenu(QString());
+    m_menus.emplace_back(file, kMenuFile);
+    addCommand(file, command::kNew, QKeySequence::New);
+    addCommand(file, command::kOpen, QKeySequence::Open);
+    addCommand(file, command::kSave, QKeySequence::Save);
+    addCommand(file, command::kSaveAs);
+    m_recent = file->addMenu(QString());
+    m_menus.emplace_back(m_recent, kMenuRecent);
+    connect(m_recent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    file->addSeparator();
+    addCommand(file, command::kExit, QKeySequence::Quit);
+
+    QMenu* admin = menuBar()->addMenu(QString());
+    m_menus.emplace_back(admin, kMenuAdmin);
+    addCommand(admin, command::kRun, Qt::Key_F5);
+    addCommand(admin, 96, QKeySequence::Refresh);
+    addCommand(admin, 140);
+
+    QMenu* windows = menuBar()->addMenu(QString());
+    m_menus.emplace_back(windows, kMenuWindow);
+    for (const int id : {command::kCascade, command::kSideBySide, command::kArrangeIcons,
+                         command::kOneBelowOther, command::kTileEvenly, command::kCloseAll}) {
+        addCommand(windows, id);
+    }
+    QMenu* options = menuBar()->addMenu(QString());
+    m_menus.emplace_back(options, kMenuOptions);
+    addCommand(options, command::kLanguage);
+    addCommand(options, command::kSettings);
+    QMenu* help = menuBar()->addMenu(QString());
+    m_menus.emplace_back(help, kMenuHelp);
+    addCommand(help, command::kHelp, QKeySequence::HelpContents);
+    addCommand(help, command::kAbout);
+}
+
+void MainWindow::createBars() {
+    m_tools = new uibars::CommandBar(QString(), this);
+    m_tools->setCommands(kToolButtons);
+    m_tools->setTipProvider([this](int id) { return m_env.text(id); });
+    connect(m_tools, &uibars::CommandBar::commandTriggered, this, [this](int id) { command(id); });
+    addToolBar(m_tools);
+    m_status = new uibars::StatusFields(this);
+    m_status->addField(m_env.text(kStatusLayout1, "500,0,0,0,100,0"));
+    m_status->addField(m_env.text(kStatusLayout2, "501,0,0,0,100,0"));
+    setStatusBar(m_status);
+}
+
+void MainWindow::retranslate() {
+    setWindowTitle(toQString(m_env.branding().windowTitle));
+    for (const auto& [menu, id] : m_menus) {
+        menu->setTitle(m_env.text(id));
+    }
+    for (const auto& [action, id] : m_actions) {
+        action->setText(m_env.text(kMenuEntryBase + id));
+        action->setStatusTip(m_env.text(id));
+    }
+    m_tools->refreshTips();
+}
+
+AdminWindow* MainWindow::activeAdministration() const {
+    QMdiSubWindow* window = m_mdi->activeSubWindow();
+    if (window == nullptr && !m_mdi->subWindowList().isEmpty()) {
+        window = m_mdi->subWindowList().constLast();
+    }
+    return window == nullptr ? nullptr : qobject_cast<AdminWindow*>(window->widget());
+}
+
+bool MainWindow::command(int id) {
+    switch (id) {
+    case command::kAbout:
+        showAbout();
+        return true;
+    case command::kCascade:
+        m_mdi->cascadeSubWindows();
+        return true;
+    case command::kSideBySide:
+    case command::kArrangeIcons:
+    case command::kOneBelowOther:
+    case command::kTileEvenly:
+        m_mdi->tileSubWindows();
+        return true;
+    case command::kCloseAll:
+        closeAllChildren();
+        return true;
+    case command::kExit:
+        close();
+        return true;
+    case command::kHelp:
+        showHelp();
+        return true;
+    case command::kOpen:
+        chooseAdministration();
+        return true;
+    case command::kNew:
+        newAdministration();
+        return true;
+    case command::kLanguage:
+        chooseLanguage();
+        return true;
+    case command::kSettings:
+        showSettings();
+        return true;
+    default:
+        break;
+    }
+    AdminWindow* admin = activeAdministration();
+    return admin != nullptr && admin->command(id);
+}
+
+AdminWindow* MainWindow::addChild(AdminWindow* admin) {
+    QMdiSubWindow* window = m_mdi->addSubWindow(admin);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(admin, &AdminWindow::pathChanged, window, &QWidget::setWindowTitle);
+    if (m_env.settings().readLong("Settings", "MdiWindMax", 1) != 0) {
+        window->showMaximized();
+    } else {
+        window->show();
+    }
+    return admin;
+}
+
+AdminWindow* MainWindow::newAdministration() {
+    return addChild(new AdminWindow(m_env));
+}
+
+AdminWindow* MainWindow::openAdministration(const std::filesystem::path& path) {
+    auto admin = std::make_unique<AdminWindow>(m_env);
+    if (!admin->loadFile(path)) {
+        return nullptr;
+    }
+    m_env.settings().pushRecent(cp1252FromPath(path));
+    AdminWindow* shown = addChild(admin.release());
+    shown->parentWidget()->setWindowTitle(QString::fromStdString(path.string()));
+    return shown;
+}
+
+void MainWindow::openLastAdministration() {
+    const std::vector<std::string> recent = m_env.settings().recentList();
+    if (!recent.empty()) {
+        openAdministration(pathFromCp1252(recent.front()));
+    }
+}
+
+void MainWindow::chooseAdministration() {
+    SettingsStore& settings = m_env.settings();
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, m_env.text(kOpenAdminTitle),
+        toQString(settings.readString("LastUsed", "Administration", "")), QStringLiteral("*.eax"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::filesystem::path path = chosen.toStdString();
+    settings.writeString("LastUsed", "Administration", cp1252FromPath(path.parent_path()));
+    openAdministration(path);
+}
+
+void MainWindow::fillRecentMenu() {
+    m_recent->clear();
+    for (const std::string& entry : m_env.settings().recentList()) {
+        QAction* action = m_recent->addAction(toQString(entry));
+        connect(action, &QAction::triggered, this,
+                [this, entry] { openAdministration(pathFromCp1252(entry)); });
+    }
+}
+
+bool MainWindow::switchLanguage(int code) {
+    if (code == m_env.languageCode()) {
+        return true;
+    }
+    if (ExecuteWindow::openCount() > 0) {
+        return false;
+    }
+    m_env.settings().writeLong("Settings", "ApplicationLanguage", code);
+    m_env.settings().writeLong("Settings", "ServerLanguage", code, Hive::Machine);
+    m_env.loadLanguage(code);
+    retranslate();
+    return true;
+}
+
+void MainWindow::chooseLanguage() {
+    // "Deutsch\t49\tEnglisch\t44": caption and code in turn.
+    const QStringList parts = m_env.text(kLanguageChoices, "Deutsch\t49\tEnglisch\t44")
+                                  .split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+    QStringList captions;
+    std::vector<int> codes;
+    int current = 0;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        captions << parts[i];
+        codes.push_back(parts[i + 1].toInt());
+        if (codes.back() == languageOrGerman(m_env.languageCode())) {
+            current = static_cast<int>(codes.size()) - 1;
+        }
+    }
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, m_env.text(kLanguageCaption, "Sprache"),
+                                                 QString(), captions, current, false, &ok);
+    const auto index = captions.indexOf(chosen);
+    if (ok && index >= 0 &&
+        codes[static_cast<std::size_t>(index)] != languageOrGerman(m_env.languageCode())) {
+        switchLanguage(codes[static_cast<std::size_t>(index)]);
+    }
+}
+
+void MainWindow::showSettings() {
+    SettingsDialog dialog(m_env, this);
+    dialog.exec();
+}
+
+void MainWindow::showHelp() {
+    const std::string name =
+        "automation-" + std::to_string(1000 + languageOrGerman(m_env.languageCode())).substr(1) +
+        ".pdf";
+    const std::filesystem::path document = m_env.programDir().parent_path() / "doc" / name;
+    std::error_code error;
+    if (std::filesystem::exists(document, error)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
+    }
+}
+
+void MainWindow::showAbout() {
+    QMessageBox::about(this, m_env.text(kProgramTitle),
+                       m_env.text(kProgramTitle) + QStringLiteral(" ") +
+                           QStringLiteral(RAVELIN_VERSION) +
+                           QStringLiteral("\n\nzo32, tarnis2000"));
+}
+
+bool MainWindow::closeAllChildren() {
+    m_mdi->closeAllSubWindows();
+    return m_mdi->subWindowList().isEmpty();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closeAllChildren()) {
+        event->ignore();
+        return;
+    }
+    storeWindowSettings();
+    event->accept();
+}
+
+void MainWindow::applyWindowSettings() {
+    const SettingsStore& settings = m_env.settings();
+    resize(static_cast<int>(settings.readLong("Settings", "MainWindWidth", 700)),
+           static_cast<int>(settings.readLong("Settings", "MainWindHeight", 500)));
+    if (settings.readLong("Settings", "MainWindMax", 1) != 0) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void MainWindow::storeWindowSettings() {
+    SettingsStore& settings = m_env.settings();
+    const bool maximized = isMaximized();
+    settings.writeLong("Settings", "MainWindMax", maximized ? 1 : 0);
+    const QMdiSubWindow* child = m_mdi->activeSubWindow();
+    if (child != nullptr) {
+        settings.writeLong("Settings", "MdiWindMax", child->isMaximized() ? 1 : 0);
+    }
+    const QSize size = maximized ? normalGeometry().size() : this->size();
+    settings.writeLong("Settings", "MainWindWidth", size.width());
+    settings.writeLong("Settings", "MainWindHeight", size.height());
+}
+
+} // namespace ravelin

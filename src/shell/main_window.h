@@ -1,0 +1,74 @@
+#pragma once
+
+// The frame window: the multiple-document area holding administration windows, the menus, the
+// command tool bar and the status bar. The frame handles its own commands (open, new, arrange,
+// language, settings, help, about, exit) and hands every other command to the active child.
+
+#include <QMainWindow>
+#include <filesystem>
+
+class QMdiArea;
+class QMenu;
+
+namespace ravelin {
+
+class AdminWindow;
+class ShellEnvironment;
+
+namespace uibars {
+class CommandBar;
+class StatusFields;
+} // namespace uibars
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(ShellEnvironment& env);
+    ~MainWindow() override;
+
+    // Runs a frame command or forwards it to the active child. False when nobody knew it.
+    bool command(int id);
+    // A new administration window showing path (pushed onto the recent list); null when the
+    // file could not be loaded (shown).
+    AdminWindow* openAdministration(const std::filesystem::path& path);
+    AdminWindow* newAdministration();
+    // Opens the most recent administration, when there is one.
+    void openLastAdministration();
+    // Switches the interface language; a code equal to the current one changes and writes
+    // nothing. Refused (false) while a run is open, because runs read the catalogue.
+    bool switchLanguage(int code);
+    // Menus, tool bar and captions in the current language.
+    void retranslate();
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    AdminWindow* activeAdministration() const;
+    uibars::StatusFields* statusFields() const { return m_status; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void createBars();
+    QAction* addCommand(QMenu* menu, int id, QKeySequence shortcut = {});
+    void fillRecentMenu();
+    void chooseAdministration();
+    void chooseLanguage();
+    void showSettings();
+    void showHelp();
+    void showAbout();
+    bool closeAllChildren();
+    void applyWindowSettings();
+    void storeWindowSettings();
+    AdminWindow* addChild(AdminWindow* admin);
+
+    ShellEnvironment& m_env;
+    QMdiArea* m_mdi = nullptr;
+    uibars::CommandBar* m_tools = nullptr;
+    uibars::StatusFields* m_status = nullptr;
+    QMenu* m_recent = nullptr;
+    std::vector<std::pair<QMenu*, int>> m_menus;     // menu and its caption's string
+    std::vector<std::pair<QAction*, int>> m_actions; // entry and its command
+};
+
+} // namespace ravelin

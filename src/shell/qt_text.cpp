@@ -1,0 +1,21 @@
+#include "qt_text.h"
+
+#include "catalogue.h"
+#include "cp1252.h"
+
+namespace ravelin {
+
+QString toQString(std::string_view cp1252) {
+    return QString::fromStdString(cp1252ToUtf8(cp1252));
+}
+
+std::string fromQString(const QString& text) {
+    return utf8ToCp1252(text.toStdString());
+}
+
+QString resourceText(const Catalogue& catalogue, int id, std::string_view fallback) {
+    const ResourceStrings& strings = catalogue.resourceStrings();
+    return toQString(fallback.empty() ? strings.text(id) : strings.text(id, fallback));
+}
+
+} // namespace ravelin

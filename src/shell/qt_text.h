@@ -1,0 +1,20 @@
+#pragma once
+
+// The one place where the core's Windows-1252 texts meet Qt's strings.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace ravelin {
+
+class Catalogue;
+
+QString toQString(std::string_view cp1252);
+// Characters Windows-1252 cannot hold become '?'.
+std::string fromQString(const QString& text);
+// The resource string id in the catalogue's language; fallback (German, plain text) when no
+// table has it.
+QString resourceText(const Catalogue& catalogue, int id, std::string_view fallback = {});
+
+} // namespace ravelin

@@ -1,0 +1,54 @@
+#include "shell_environment.h"
+
+#include "folder_places.h"
+#include "kind_registry.h"
+#include "qt_text.h"
+
+#include <utility>
+
+namespace ravelin {
+
+namespace {
+
+SystemIdentity identityOf(const Branding& branding) {
+    return {localComputerName(), RAVELIN_VERSION, branding.serviceName,
+            branding.serviceDisplayName};
+}
+
+} // namespace
+
+ShellEnvironment::ShellEnvironment(std::filesystem::path programDir, Branding branding,
+                                   SettingsStore settings)
+    : m_programDir(std::move(programDir)), m_branding(std::move(branding)),
+      m_settings(std::move(settings)),
+      m_globals(m_clock, identityOf(m_branding), processEnvironment()),
+      m_ui(m_catalogue, m_branding.windowTitle) {
+    loadLanguage(static_cast<int>(m_settings.readLong("Settings", "ApplicationLanguage", 0)));
+}
+
+const KindTable& ShellEnvironment::kinds() const {
+    return standardKinds();
+}
+
+void ShellEnvironment::loadLanguage(int code) {
+    m_catalogue = Catalogue::load(m_programDir, code);
+    m_languageCode = code;
+}
+
+QString ShellEnvironment::text(int id, std::string_view fallback) const {
+    return resourceText(m_catalogue, id, fallback);
+}
+
+AdminServices ShellEnvironment::adminServices() {
+    const ResourceStrings& strings = m_catalogue.resourceStrings();
+    AdminTexts texts;
+    texts.newServer = strings.text(4204, texts.newServer);
+    texts.newJobPattern = strings.text(4205, texts.newJobPattern);
+    texts.copyPattern = strings.text(4203, texts.copyPattern);
+    return AdminServices{m_ui,           m_catalogue,
+                         m_settings,     standardKinds(),
+                         m_globals,      dataDirectoryFromEnvironment(m_settings),
+                         m_languageCode, std::move(texts)};
+}
+
+} // namespace ravelin

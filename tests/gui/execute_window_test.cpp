@@ -1,0 +1,143 @@
+#include "break_point_dialog.h"
+#include "execute_window.h"
+#include "gui_fixture.h"
+#include "modal_answer.h"
+#include "recording_user_interface.h"
+#include "run_user_interface.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <thread>
+
+namespace ravelin::testing {
+namespace {
+
+// An immediate start linked to a stop object, which may carry a break point.
+std::string stopJob(bool breakPoint) {
+    return std::string("<?xml version=\"1.0\"?><TASKPOOL Name=\"tiny\"><OBJECTS>"
+                       "<IMMEDIATE Name=\"Start\"><PLUGS><PLUG Id=\"1\" Type=\"out\"/></PLUGS>"
+                       "</IMMEDIATE><STOP Name=\"Ende\" BreakPoint=\"") +
+           (breakPoint ? "1" : "0") +
+           "\"><PLUGS><PLUG Id=\"1\" Type=\"in\"/></PLUGS></STOP></OBJECTS><LINKS>"
+           "<LINK FromObject=\"Start\" FromPlug=\"1\" ToObject=\"Ende\" ToPlug=\"1\" "
+           "Active=\"1\"/></LINKS></TASKPOOL>";
+}
+
+QStringList messages(const ExecuteWindow& window) {
+    QStringList texts;
+    for (int i = 0; i < window.runList()->topLevelItemCount(); ++i) {
+        texts << window.runList()->topLevelItem(i)->text(2);
+    }
+    return texts;
+}
+
+using ExecuteWindowTest = GuiTest;
+
+TEST_F(ExecuteWindowTest, RunsATinyJobToItsLinesAndKeepsTheWindowOpen) {
+    const auto job = folder.write("tiny.atp", stopJob(false));
+    QPointer<ExecuteWindow> window = new ExecuteWindow(*env, job);
+    window->show();
+    ASSERT_TRUE(waitFor([&] { return messages(*window).contains("Stop"); }));
+    EXPECT_EQ(messages(*window), QStringList({"ImmediateFired", "Stop"}));
+    EXPECT_TRUE(window->running()); // a run ends only when the window closes
+
+    window->levelBox()->setCurrentIndex(3);
+    EXPECT_EQ(env->settings().readLong("LastUsed", "ExecuteInfoLevel", 0), 4);
+    window->pauseButton()->click();
+    EXPECT_EQ(window->pauseButton()->text(), "4207"); // resume, which the fixture's table lacks
+    window->close();
+    ASSERT_TRUE(waitFor([&] { return window.isNull(); }));
+    EXPECT_FALSE(env->settings().readString("LastUsed", "ExecuteLvColWidths", "").empty());
+}
+
+struct BreakCase {
+    const char* name;
+    const char* button; // of the break-point dialog
+    bool stopLineWritten;
+    bool windowStaysOpen;
+};
+
+void PrintTo(const BreakCase& breakCase, std::ostream* out) {
+    *out << breakCase.name;
+}
+
+class BreakPointTest : public GuiTest, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakPointTest, TheDialogDecidesWhetherTheRunGoesOn) {
+    const auto job = folder.write("tiny.atp", stopJob(true));
+    env->settings().writeLong("LastUsed", "ExecuteInfoLevel", 4);
+    QString shownObject;
+    answerModals({[&shownObject](QWidget* modal) {
+        auto* dialog = qobject_cast<BreakPointDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shownObject = dialog->windowTitle();
+        dialog->findChild<QPushButton*>(GetParam().button)->click();
+    }});
+    QPointer<ExecuteWindow> window = new ExecuteWindow(*env, job);
+    window->show();
+    ASSERT_TRUE(waitFor([&] { return !shownObject.isEmpty(); }));
+    waitFor([&] { return window.isNull() || messages(*window).contains("Stop"); },
+            std::chrono::seconds(2));
+    EXPECT_EQ(!window.isNull(), GetParam().windowStaysOpen);
+    if (window) {
+        EXPECT_EQ(messages(*window).contains("Stop"), GetParam().stopLineWritten);
+        window->close();
+        waitFor([&] { return window.isNull(); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decisions, BreakPointTest,
+                         ::testing::Values(BreakCase{"Continue", "continue", true, true},
+                                           BreakCase{"Abort", "abort", false, false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(ExecuteWindowTest, ClosingWhileAWorkersBoxIsOpenEndsTheRunWithoutWaitingForTheBox) {
+    const auto job = folder.write(
+        "popup.atp",
+        "<?xml version=\"1.0\"?><TASKPOOL Name=\"popup\"><OBJECTS>"
+        "<IMMEDIATE Name=\"Start\"><PLUGS><PLUG Id=\"1\" Type=\"out\"/></PLUGS></IMMEDIATE>"
+        "<POPUP Name=\"Frage\"><PLUGS><PLUG Id=\"1\" Type=\"in\"/></PLUGS></POPUP>"
+        "</OBJECTS><LINKS><LINK FromObject=\"Start\" FromPlug=\"1\" ToObject=\"Frage\" "
+        "ToPlug=\"1\" Active=\"1\"/></LINKS></TASKPOOL>");
+    QPointer<ExecuteWindow> window = new ExecuteWindow(*env, job);
+    bool boxShown = false;
+    bool runningAfterClose = true;
+    answerModals({[&](QWidget* box) {
+        boxShown = qobject_cast<QMessageBox*>(box) != nullptr;
+        window->close(); // the worker still waits for this box
+        runningAfterClose = window && window->running();
+        static_cast<QDialog*>(box)->reject();
+    }});
+    window->show();
+    ASSERT_TRUE(waitFor([&] { return window.isNull(); }));
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(runningAfterClose);
+}
+
+TEST(RunUserInterfaceTest, AWorkerWaitingForABoxIsReleasedWhenTheRunEnds) {
+    RecordingUserInterface shown;
+    RunUserInterface ui(shown);
+    PopupAnswer answer = PopupAnswer::Ok;
+    std::thread worker([&] {
+        ui.runInfo(RunInfoLine{1, "", "", "First", {}, "first", ""});
+        answer = ui.popup(PopupRequest{"title", "text", PopupButtons::OkCancel});
+        ui.runInfo(RunInfoLine{1, "", "", "Second", {}, "second", ""});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ui.releaseWorkers(); // without the event loop ever showing the box
+    worker.join();
+    EXPECT_EQ(answer, PopupAnswer::Cancel);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.popups.empty()); // the box the worker asked for is not shown any more
+
+    const std::vector<RunInfoLine> lines = ui.takeLines();
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0].key, "First");
+    EXPECT_EQ(lines[1].key, "Second");
+    EXPECT_TRUE(ui.takeLines().empty());
+}
+
+} // namespace
+} // namespace ravelin::testing
