@@ -18,6 +18,24 @@ void CommandBar::setTipProvider(TipProvider provider) {
     refreshTips();
 }
 
+void CommandBar::setIconProvider(IconProvider provider) {
+    m_icons = std::move(provider);
+    // A button whose icon is null still shows its text in this style.
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    applyIcons();
+}
+
+void CommandBar::applyIcons() {
+    if (!m_icons) {
+        return;
+    }
+    for (QAction* action : actions()) {
+        if (!action->isSeparator()) {
+            action->setIcon(m_icons(action->property(kCommandProperty).toInt()));
+        }
+    }
+}
+
 void CommandBar::setCommands(const std::vector<int>& commands) {
     clear();
     for (const int command : commands) {
@@ -30,6 +48,7 @@ void CommandBar::setCommands(const std::vector<int>& commands) {
         connect(action, &QAction::triggered, this,
                 [this, command] { emit commandTriggered(command); });
     }
+    applyIcons();
     refreshTips();
 }
 

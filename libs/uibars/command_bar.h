@@ -3,6 +3,7 @@
 // A tool bar of command buttons. Each button stands for a command identifier: pressing it emits
 // the identifier, and its tip text comes from the owner, which knows the current language.
 
+#include <QIcon>
 #include <QToolBar>
 #include <functional>
 #include <vector>
@@ -14,6 +15,8 @@ class CommandBar : public QToolBar {
 public:
     // Returns the text for a command, used as the button's caption and tip.
     using TipProvider = std::function<QString(int command)>;
+    // Returns the picture of a command; a null icon leaves that button as text.
+    using IconProvider = std::function<QIcon(int command)>;
 
     // Identifier that marks a separator in setCommands().
     static constexpr int kSeparator = 0;
@@ -21,6 +24,8 @@ public:
     explicit CommandBar(const QString& title, QWidget* parent = nullptr);
 
     void setTipProvider(TipProvider provider);
+    // Shows pictures instead of captions from now on; the captions stay as tips.
+    void setIconProvider(IconProvider provider);
     // Replaces every button by one per identifier, in this order.
     void setCommands(const std::vector<int>& commands);
     // The identifiers of the buttons in order, separators left out.
@@ -34,7 +39,10 @@ signals:
     void commandTriggered(int command);
 
 private:
+    void applyIcons();
+
     TipProvider m_tips;
+    IconProvider m_icons;
 };
 
 } // namespace ravelin::uibars

@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "execute_window.h"
+#include "icons.h"
 #include "level_dialog.h"
 #include "qt_text.h"
 #include "shell_environment.h"
@@ -11,12 +12,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace ravelin {
@@ -38,6 +41,7 @@ QTreeWidgetItem* makeItem(const QString& text, TreeItemType type, int folder, in
     item->setData(0, kTypeRole, static_cast<int>(type));
     item->setData(0, kFolderRole, folder);
     item->setData(0, kIndexRole, index);
+    item->setIcon(0, icons::treeItem(type));
     return item;
 }
 
@@ -54,7 +58,7 @@ std::vector<int> menuOf(TreeItemType type) {
         return {kNewJob, kPasteJob, 0, kChooseFolderDirectory, kRemoveFolder};
     case TreeItemType::Job:
     case TreeItemType::DemoJob:
-        return {kRunJob, 0, kRenameJob, kDuplicateJob, kCopyJob, kDeleteJob};
+        return {kRunJob, kShowXml, 0, kRenameJob, kDuplicateJob, kCopyJob, kDeleteJob};
     case TreeItemType::Root:
         break;
     }
@@ -167,6 +171,7 @@ void AdminWindow::rebuildTree() {
     for (std::size_t f = 0; f < m_model.folders().size(); ++f) {
         auto* folder = makeItem(toQString(m_model.folderCaption(f)), TreeItemType::Folder,
                                 static_cast<int>(f), -1);
+        folder->setIcon(0, icons::treeItem(TreeItemType::Folder, m_model.folderType(f)));
         folders->addChild(folder);
         const auto& jobs = m_model.folders()[f].jobs;
         for (std::size_t j = 0; j < jobs.size(); ++j) {
@@ -400,6 +405,9 @@ bool AdminWindow::jobCommand(int id, const Selected& item) {
     case kRun:
         runJob(item);
         return true;
+    case kShowXml:
+        showXml(folder, job);
+        return true;
     default:
         return false;
     }
@@ -460,6 +468,13 @@ void AdminWindow::closeEvent(QCloseEvent* event) {
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+void AdminWindow::showXml(std::size_t folder, std::size_t job) {
+    const std::filesystem::path path = pathFromCp1252(m_model.xmlViewPath(folder, job));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())))) {
+        m_env.ui().errorBox(BoxKind::Error, "NoXmlViewApplication");
     }
 }
 

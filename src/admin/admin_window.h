@@ -64,6 +64,8 @@ private:
     bool save();
     bool saveAs();
     void runJob(const Selected& item);
+    // Opens the job file with the desktop's handler for XML files.
+    void showXml(std::size_t folder, std::size_t job);
     void storeProportions();
     void applyProportions();
 

@@ -46,6 +46,6 @@ int main(int argc, char* argv[]) {
     ravelin::ShellEnvironment env(program.parent_path(), std::move(branding), std::move(settings));
     ravelin::MainWindow window(env);
     window.show();
-    QTimer::singleShot(0, &window, &ravelin::MainWindow::openLastAdministration);
+    QTimer::singleShot(0, &window, &ravelin::MainWindow::openStartAdministration);
     return QApplication::exec();
 }

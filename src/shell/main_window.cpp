@@ -4,11 +4,14 @@
 #include "command_bar.h"
 #include "cp1252.h"
 #include "execute_window.h"
+#include "folder_places.h"
+#include "icons.h"
 #include "qt_text.h"
 #include "settings_dialog.h"
 #include "shell_environment.h"
 #include "shell_strings.h"
 #include "status_fields.h"
+#include "user_guide.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -19,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QUrl>
+#include <cstdio>
 
 namespace ravelin {
 
@@ -119,6 +123,7 @@ void MainWindow::createBars() {
     m_tools = new uibars::CommandBar(QString(), this);
     m_tools->setCommands(kToolButtons);
     m_tools->setTipProvider([this](int id) { return m_env.text(id); });
+    m_tools->setIconProvider([](int id) { return icons::command(id); });
     connect(m_tools, &uibars::CommandBar::commandTriggered, this, [this](int id) { command(id); });
     addToolBar(m_tools);
     m_status = new uibars::StatusFields(this);
@@ -289,13 +294,8 @@ void MainWindow::showSettings() {
 }
 
 void MainWindow::showHelp() {
-    const std::string name =
-        "automation-" + std::to_string(1000 + languageOrGerman(m_env.languageCode())).substr(1) +
-        ".pdf";
-    const std::filesystem::path document = m_env.programDir().parent_path() / "doc" / name;
-    std::error_code error;
-    if (std::filesystem::exists(document, error)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
+    if (const auto guide = findUserGuide(m_env.programDir())) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(guide->string())));
     }
 }
 
@@ -340,6 +340,42 @@ void MainWindow::storeWindowSettings() {
     const QSize size = maximized ? normalGeometry().size() : this->size();
     settings.writeLong("Settings", "MainWindWidth", size.width());
     settings.writeLong("Settings", "MainWindHeight", size.height());
+}
+
+void MainWindow::openStartAdministration() {
+    if (m_env.settings().recentList().empty()) {
+        openDemoAdministration();
+    } else {
+        openLastAdministration();
+    }
+}
+
+AdminWindow* MainWindow::openDemoAdministration() {
+    const std::filesystem::path source = m_env.programDir() / "demo";
+    const std::filesystem::path administration = source / "demo.eax";
+    std::error_code error;
+    if (!std::filesystem::exists(administration, error)) {
+        return nullptr;
+    }
+    const std::string dataDir = m_env.adminServices().dataDirectory;
+    // Every language gets its samples, so that switching the language later finds them too;
+    // code 0 is a fresh installation, which speaks German.
+    for (const int code : {0, kLanguageGerman, kLanguageEnglish}) {
+        char folder[32];
+        std::snprintf(folder, sizeof folder, "Language-%03d", code);
+        char from[32];
+        std::snprintf(from, sizeof from, "Language-%03d", languageOrGerman(code));
+        installDemoJobs(cp1252FromPath(source / from), joinPath(joinPath(dataDir, "Demo"), folder));
+    }
+    const std::filesystem::path dataPath = pathFromCp1252(dataDir);
+    std::filesystem::create_directories(dataPath / "My Jobs", error);
+    const std::filesystem::path target = dataPath / "demo.eax";
+    std::filesystem::copy_file(administration, target, std::filesystem::copy_options::skip_existing,
+                               error);
+    if (error) {
+        return nullptr;
+    }
+    return openAdministration(target);
 }
 
 } // namespace ravelin

@@ -34,6 +34,13 @@ public:
     AdminWindow* newAdministration();
     // Opens the most recent administration, when there is one.
     void openLastAdministration();
+    // At start: the most recent administration, or on a first start (empty recent list) the
+    // demo administration.
+    void openStartAdministration();
+    // Copies the sample jobs of every language and the demo administration into the data
+    // directory (files already there stay as they are) and opens that administration. Null when
+    // the program's sample files are missing or the administration cannot be copied or loaded.
+    AdminWindow* openDemoAdministration();
     // Switches the interface language; a code equal to the current one changes and writes
     // nothing. Refused (false) while a run is open, because runs read the catalogue.
     bool switchLanguage(int code);

@@ -1,0 +1,117 @@
+#include "admin_window.h"
+#include "command_bar.h"
+#include "gui_fixture.h"
+#include "icons.h"
+#include "kind_registry.h"
+#include "main_window.h"
+
+#include <QImage>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <string>
+
+namespace ravelin::testing {
+namespace {
+
+// A null icon, or one whose file the SVG engine cannot draw, paints nothing.
+int paintedPixels(const QIcon& icon) {
+    const QImage image = icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    return painted;
+}
+
+constexpr int kVisible = 20;
+
+TEST(IconsTest, EveryKindWithAPictureHasOneThatDraws) {
+    for (const KindInfo& kind : standardKinds().rows()) {
+        SCOPED_TRACE(std::string(kind.tag));
+        if (kind.picture.empty()) {
+            EXPECT_TRUE(icons::kindPicture(kind.picture).isNull()); // draws itself
+        } else {
+            EXPECT_GT(paintedPixels(icons::kindPicture(kind.picture)), kVisible);
+        }
+    }
+}
+
+TEST(IconsTest, KindsStillToComeAlreadyHavePictures) {
+    for (const char* picture :
+         {"ActionBoot", "ActionRun", "ActionOdbc", "ActionSendMail", "ActionServiceControl",
+          "ActionReceiveMail", "ActionXml", "ActionHttpRequest"}) {
+        SCOPED_TRACE(picture);
+        EXPECT_GT(paintedPixels(icons::kindPicture(picture)), kVisible);
+    }
+    EXPECT_TRUE(icons::kindPicture("NoSuchPicture").isNull());
+}
+
+TEST(IconsTest, EveryTreeItemAndFolderTypeHasAPictureThatDraws) {
+    for (int type = static_cast<int>(TreeItemType::Root);
+         type <= static_cast<int>(TreeItemType::DemoJob); ++type) {
+        for (const FolderType folder :
+             {FolderType::Explicit, FolderType::Demo, FolderType::MyJobs}) {
+            SCOPED_TRACE(type);
+            SCOPED_TRACE(static_cast<int>(folder));
+            EXPECT_GT(paintedPixels(icons::treeItem(static_cast<TreeItemType>(type), folder)),
+                      kVisible);
+        }
+    }
+}
+
+TEST(IconsTest, FolderTypesAndDemoJobsLookDifferent) {
+    const auto image = [](TreeItemType type, FolderType folder = FolderType::Explicit) {
+        return icons::treeItem(type, folder).pixmap(24, 24).toImage();
+    };
+    EXPECT_NE(image(TreeItemType::Folder), image(TreeItemType::Folder, FolderType::Demo));
+    EXPECT_NE(image(TreeItemType::Folder), image(TreeItemType::Folder, FolderType::MyJobs));
+    EXPECT_NE(image(TreeItemType::Job), image(TreeItemType::DemoJob));
+}
+
+using IconsWindowTest = GuiTest;
+
+TEST_F(IconsWindowTest, ToolBarButtonsShowPicturesAndKeepTheirTips) {
+    MainWindow window(*env);
+    const auto* bar = window.findChild<uibars::CommandBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    for (const int id : bar->commands()) {
+        SCOPED_TRACE(id);
+        const QAction* action = bar->commandAction(id);
+        EXPECT_GT(paintedPixels(action->icon()), kVisible);
+        EXPECT_FALSE(action->toolTip().isEmpty());
+    }
+    EXPECT_TRUE(icons::command(21).isNull()); // help is not on the bar
+}
+
+TEST_F(IconsWindowTest, EveryItemOfTheAdministrationTreeShowsItsTypesPicture) {
+    folder.write("jobs/alpha.atp", "<?xml version=\"1.0\"?><TASKPOOL Name=\"alpha\"/>");
+    const auto admin = folder.write(
+        "admin.eax", "<?xml version=\"1.0\"?><AUTOMATION><SERVERFARM><SERVER Name=\"srv\"/>"
+                     "</SERVERFARM><FILEFARM><FOLDER Path=\"jobs\" FolderType=\"explicit\"/>"
+                     "<FOLDER Path=\"mine\" FolderType=\"myjobs\"/></FILEFARM></AUTOMATION>");
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(admin));
+    int items = 0;
+    for (QTreeWidgetItemIterator it(window.tree()); *it; ++it, ++items) {
+        SCOPED_TRACE((*it)->text(0).toStdString());
+        EXPECT_GT(paintedPixels((*it)->icon(0)), kVisible);
+    }
+    EXPECT_GE(items, 7); // root, both farms, the server, two folders, alpha
+
+    const auto folderImage = [&](int index) {
+        return window.tree()
+            ->topLevelItem(0)
+            ->child(1)
+            ->child(index)
+            ->icon(0)
+            .pixmap(24, 24)
+            .toImage();
+    };
+    EXPECT_NE(folderImage(0), folderImage(1)); // a "My Jobs" folder looks like one
+}
+
+} // namespace
+} // namespace ravelin::testing

@@ -1,0 +1,110 @@
+// Renders the main views of the desktop program into PNG files, in German and in English:
+// the frame with an administration and a selected job, and the execute window after a finished run.
+// Runs on Qt's offscreen platform; every setting lives in a temporary folder.
+//
+// usage: ravelin-screenshots OUTPUT_DIR EXAMPLES_DIR
+
+#include "admin_window.h"
+#include "execute_window.h"
+#include "main_window.h"
+#include "settings_store.h"
+#include "shell_environment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ravelin;
+
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+// An administration listing the example folders.
+fs::path writeAdministration(const fs::path& folder, const fs::path& examples) {
+    const fs::path path = folder / "examples.eax";
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\n<AUTOMATION><SERVERFARM><SERVER Name=\"buildhost\"/>"
+           "</SERVERFARM><FILEFARM>";
+    for (const char* name : {"backup", "cleanup", "lines", "nightly"}) {
+        out << "<FOLDER Path=\"" << (examples / name).string() << "\" FolderType=\"explicit\"/>";
+    }
+    out << "</FILEFARM></AUTOMATION>\n";
+    return path;
+}
+
+void selectFirstJob(QTreeWidget& tree) {
+    // The first leaf below the folder farm is a job.
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        QTreeWidgetItem* farm = root->child(i);
+        for (int f = 0; f < farm->childCount(); ++f) {
+            if (farm->child(f)->childCount() > 0) {
+                tree.expandAll();
+                tree.setCurrentItem(farm->child(f)->child(0));
+                return;
+            }
+        }
+    }
+}
+
+bool shoot(QWidget& widget, const fs::path& file) {
+    QApplication::processEvents();
+    const bool saved = widget.grab().save(QString::fromStdString(file.string()));
+    std::cout << (saved ? "wrote " : "could not write ") << file.string() << '\n';
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::cerr << "usage: ravelin-screenshots OUTPUT_DIR EXAMPLES_DIR\n";
+        return 2;
+    }
+    const fs::path output = argv[1];
+    const fs::path examples = fs::absolute(argv[2]);
+    fs::create_directories(output);
+    QTemporaryDir scratch;
+    const fs::path work = scratch.path().toStdString();
+    const fs::path programDir = fs::path(QCoreApplication::applicationDirPath().toStdString());
+    ShellEnvironment env(programDir, Branding{},
+                         SettingsStore(work / "user", work / "machine", "Software\\Screenshots"));
+    const fs::path admin = writeAdministration(work, examples);
+    bool ok = true;
+    for (const auto& [code, suffix] : {std::pair{49, "de"}, std::pair{44, "en"}}) {
+        env.loadLanguage(code);
+        MainWindow frame(env);
+        frame.resize(1280, 800);
+        frame.show();
+        AdminWindow* window = frame.openAdministration(admin);
+        if (window == nullptr) {
+            return 1;
+        }
+        window->showMaximized();
+        selectFirstJob(*window->tree());
+        ok = shoot(frame, output / ("frame-" + std::string(suffix) + ".png")) && ok;
+
+        ExecuteWindow run(env, examples / "lines" / "lines.atp");
+        run.resize(1000, 520);
+        run.show();
+        waitFor([&] { return run.runList()->topLevelItemCount() >= 19; });
+        ok = shoot(run, output / ("execute-" + std::string(suffix) + ".png")) && ok;
+        run.close();
+        frame.close();
+    }
+    return ok ? 0 : 1;
+}
