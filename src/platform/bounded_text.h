@@ -9,11 +9,6 @@
 
 namespace ravelin {
 
-// The first maxChars characters of text (all of it when shorter).
-inline std::string truncated(std::string_view text, std::size_t maxChars) {
-    return std::string(text.substr(0, maxChars));
-}
-
 // Appends as much of text to target as keeps target within maxChars characters. Returns false
 // when something had to be left out (also when target was already longer; it is not shortened).
 inline bool appendBounded(std::string& target, std::string_view text, std::size_t maxChars) {

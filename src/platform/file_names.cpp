@@ -27,16 +27,6 @@ bool sameChar(char a, char b, bool caseSensitive) {
 
 } // namespace
 
-std::string stripExtension(std::string_view path) {
-    const auto slash = path.rfind('/');
-    const auto nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    const auto dot = path.rfind('.');
-    if (dot == std::string_view::npos || dot <= nameStart) {
-        return std::string(path);
-    }
-    return std::string(path.substr(0, dot));
-}
-
 bool wildcardMatch(std::string_view name, std::string_view pattern, bool caseSensitive) {
     // Greedy matching with one backtrack point: the last '*' seen. Linear enough for file names
     // and, unlike recursion, bounded on patterns such as "*a*a*a*a*b".

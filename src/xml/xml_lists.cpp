@@ -1,6 +1,7 @@
 // Lists are stored as texts of records separated by line feeds and fields separated by tabs; in
 // files each record becomes a child element.
 
+#include "bounded_text.h"
 #include "xml_document.h"
 
 #include <algorithm>
@@ -43,11 +44,9 @@ private:
     bool m_done = false;
 };
 
-void appendBounded(std::string& out, std::string_view text, std::size_t bufferSize) {
-    const std::size_t room = bufferSize == 0 ? 0 : bufferSize - 1;
-    if (out.size() < room) {
-        out.append(text.substr(0, room - out.size()));
-    }
+// A fixed buffer of bufferSize bytes holds bufferSize - 1 characters and the terminator.
+void appendToBuffer(std::string& out, std::string_view text, std::size_t bufferSize) {
+    appendBounded(out, text, bufferSize == 0 ? 0 : bufferSize - 1);
 }
 
 } // namespace
@@ -74,13 +73,13 @@ std::string XmlCtlElement::JoinListChildren(std::string_view childName, std::str
             continue;
         }
         if (!first) {
-            appendBounded(out, std::string_view(&separator, 1), bufferSize);
+            appendToBuffer(out, std::string_view(&separator, 1), bufferSize);
         }
         first = false;
         if (xmlIsBlank(attrName)) {
-            appendBounded(out, child->text(), bufferSize);
+            appendToBuffer(out, child->text(), bufferSize);
         } else if (const XmlCtlAttribute* attr = child->FindAttribute(attrName)) {
-            appendBounded(out, attr->value(), bufferSize);
+            appendToBuffer(out, attr->value(), bufferSize);
         }
     }
     return out;
@@ -114,18 +113,18 @@ std::string XmlCtlElement::JoinRecordChildren(std::size_t bufferSize, char field
         // Every record but the first is preceded by a separator, so an empty record keeps its
         // place.
         if (!firstRecord) {
-            appendBounded(out, std::string_view(&recordSeparator, 1), bufferSize);
+            appendToBuffer(out, std::string_view(&recordSeparator, 1), bufferSize);
         }
         firstRecord = false;
         ListTokenizer names(attrNames, fieldSeparator, kAttrNameLimit);
         bool firstField = true;
         for (std::string_view name; names.next(name);) {
             if (!firstField) {
-                appendBounded(out, std::string_view(&fieldSeparator, 1), bufferSize);
+                appendToBuffer(out, std::string_view(&fieldSeparator, 1), bufferSize);
             }
             firstField = false;
             if (const XmlCtlAttribute* attr = child->FindAttribute(name)) {
-                appendBounded(out, attr->value(), bufferSize);
+                appendToBuffer(out, attr->value(), bufferSize);
             }
         }
     }

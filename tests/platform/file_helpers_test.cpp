@@ -39,17 +39,7 @@ TEST(WildcardMatch, StarAndQuestionMarkAgainstATable) {
     EXPECT_FALSE(wildcardMatch("JOB.ATP", "*.atp", true));
 }
 
-TEST(StripExtension, CutsOnlyTheLastComponentsExtension) {
-    EXPECT_EQ(stripExtension("/jobs/copy.atp"), "/jobs/copy");
-    EXPECT_EQ(stripExtension("archive.tar.gz"), "archive.tar");
-    EXPECT_EQ(stripExtension("/etc.d/readme"), "/etc.d/readme");
-    EXPECT_EQ(stripExtension("/home/.profile"), "/home/.profile");
-    EXPECT_EQ(stripExtension("noext"), "noext");
-}
-
-TEST(BoundedText, CopiesAndAppendsWithinTheLimit) {
-    EXPECT_EQ(truncated("abcdef", 3), "abc");
-    EXPECT_EQ(truncated("ab", 3), "ab");
+TEST(BoundedText, AppendsWithinTheLimit) {
     std::string text = "abc";
     EXPECT_TRUE(appendBounded(text, "de", 5));
     EXPECT_FALSE(appendBounded(text, "f", 5));
