@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include "cp1252.h"
+#include "file_descriptor.h"
 #include "temporary_file.h"
 
 #include <cerrno>
@@ -15,21 +16,6 @@ std::error_code lastErrno() {
     return {errno, std::generic_category()};
 }
 
-bool writeAll(int fd, std::string_view bytes, std::error_code& error) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            error = written < 0 ? lastErrno() : std::make_error_code(std::errc::io_error);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 mode_t modeFor(const std::filesystem::path& target) {
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0) {
@@ -40,21 +26,20 @@ mode_t modeFor(const std::filesystem::path& target) {
 
 bool fillTemporary(const std::filesystem::path& temp, const std::filesystem::path& target,
                    std::string_view bytes, std::error_code& error) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!file.valid()) {
         error = lastErrno();
         return false;
     }
-    bool ok = writeAll(fd, bytes, error);
-    if (ok && (::fchmod(fd, modeFor(target)) != 0 || ::fsync(fd) != 0)) {
-        error = lastErrno();
-        ok = false;
+    int failure = writeAll(file.get(), bytes);
+    if (failure == 0 && (::fchmod(file.get(), modeFor(target)) != 0 || ::fsync(file.get()) != 0)) {
+        failure = errno;
     }
-    if (::close(fd) != 0 && ok) {
-        error = lastErrno();
-        ok = false;
+    if (const int closing = file.close(); failure == 0) {
+        failure = closing;
     }
-    return ok;
+    error = failure == 0 ? std::error_code() : std::error_code(failure, std::generic_category());
+    return failure == 0;
 }
 
 // Without this the rename itself may be lost in a crash even though the data is on disk.

@@ -2,6 +2,7 @@
 // a file atomically on save.
 
 #include "atomic_file.h"
+#include "file_descriptor.h"
 #include "xml_arena.h"
 #include "xml_document.h"
 #include "xml_parser.h"
@@ -16,28 +17,6 @@
 namespace ravelin {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now and reports whether the close succeeded (a late write error can show here).
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // Reads exactly size bytes unless the file ends early or fails; returns the count read.
 std::size_t readAll(int fd, char* buffer, std::size_t size) {

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "comparison.h"
 #include "cp1252.h"
+#include "file_descriptor.h"
 #include "object_text.h"
 #include "result_writer.h"
 #include "varlist.h"
@@ -37,22 +38,10 @@ static_assert(isSortedByName(kWriteFileTable));
 
 // Writes all of bytes to the open file and closes it; the errno of the first failure, or 0.
 int writeAndClose(int descriptor, std::string_view bytes) {
-    int error = 0;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            error = written < 0 ? errno : ENOSPC;
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (::close(descriptor) != 0 && error == 0) {
-        error = errno;
-    }
-    return error;
+    FileDescriptor file(descriptor);
+    const int error = writeAll(file.get(), bytes);
+    const int closing = file.close();
+    return error != 0 ? error : closing;
 }
 
 // The length of the file after writing; -1 when it cannot be read.

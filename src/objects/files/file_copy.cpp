@@ -1,6 +1,7 @@
 #include "file_copy.h"
 
 #include "cp1252.h"
+#include "file_descriptor.h"
 #include "file_set.h"
 
 #include <atomic>
@@ -16,31 +17,6 @@
 namespace ravelin {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now and reports what close said: a full disk may only show here.
-    int close() {
-        const int result = m_fd >= 0 ? ::close(m_fd) : 0;
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-    void reset(int fd = -1) {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
 
 bool isFolder(std::string_view path) {
     struct stat info {};
@@ -75,15 +51,10 @@ int copyByReadWrite(int in, int out) {
             }
             return errno;
         }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno;
-            }
-            done += put;
+        if (const int error =
+                writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            error != 0) {
+            return error;
         }
     }
 }
