@@ -5,3 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build --target ravelin-screenshots ravelin_catalogues
 QT_QPA_PLATFORM=offscreen build/bin/ravelin-screenshots doc/screenshots examples
+scripts/dialog-screenshots.sh

@@ -1,0 +1,164 @@
+#include "copy_files_dialog.h"
+
+#include "age_filter_box.h"
+#include "catalogue.h"
+#include "dialog_fields.h"
+#include "dialog_widgets.h"
+#include "name_list_editor.h"
+#include "pair_list_editor.h"
+#include "qt_text.h"
+#include "user_interface.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace ravelin {
+
+namespace {
+
+constexpr int kPairColumns = 3400;
+constexpr int kIncludeColumns = 3401;
+constexpr int kExcludeColumns = 3402;
+// Whole rows up to what reading the job file gives back.
+constexpr std::size_t kMaxListText = kMaxFileList - 1;
+
+QString columns(const Catalogue& catalogue, int id, std::string_view fallback) {
+    return resourceText(catalogue, id, fallback);
+}
+
+} // namespace
+
+FolderPairDialog::FolderPairDialog(QWidget* parent, const DialogContext& context,
+                                   const QString& source, const QString& destination)
+    : QDialog(parent), m_context(context) {
+    const Catalogue& catalogue = context.catalogue;
+    setWindowTitle(resourceText(catalogue, 21022, "Quell- und Zielverzeichnis"));
+    m_source = new QLineEdit(source);
+    m_destination = new QLineEdit(destination);
+    m_source->setMinimumWidth(360);
+    // Both choosers share the folder the file-set dialogs remember ("LastUsed"/"SelectPath").
+    auto* form = new QFormLayout;
+    form->addRow(resourceText(catalogue, 21018, "Quellverzeichnis:"),
+                 pathRow(m_source, context, "SelectPath", ChooserKind::Folder, 3004,
+                         "Quellverzeichnis w\xE4hlen", 0, "LastUsed"));
+    form->addRow(resourceText(catalogue, 21019, "Zielverzeichnis:"),
+                 pathRow(m_destination, context, "SelectPath", ChooserKind::Folder, 3005,
+                         "Zielverzeichnis w\xE4hlen", 0, "LastUsed"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &FolderPairDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &FolderPairDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+QString FolderPairDialog::source() const {
+    return m_source->text();
+}
+
+QString FolderPairDialog::destination() const {
+    return m_destination->text();
+}
+
+void FolderPairDialog::accept() {
+    if (source().trimmed().isEmpty()) {
+        refuse("NeedSourceDir", m_source);
+        return;
+    }
+    if (destination().trimmed().isEmpty()) {
+        refuse("NeedDestDir", m_destination);
+        return;
+    }
+    if (source().compare(destination(), Qt::CaseInsensitive) == 0) {
+        refuse("SourceDirEquDestDir", m_source);
+        return;
+    }
+    QDialog::accept();
+}
+
+bool FolderPairDialog::refuse(std::string_view key, QLineEdit* focus) {
+    m_context.ui.errorBox(BoxKind::Error, key);
+    focus->setFocus();
+    return false;
+}
+
+CopyFilesDialog::CopyFilesDialog(QWidget* parent, ACTION_COPY_FILES& action,
+                                 const DialogContext& context)
+    : ObjectDialog(parent, action, context, kCommonAction), m_action(action) {
+    const CopyFilesSettings& settings = action.settings();
+    const Catalogue& catalogue = context.catalogue;
+    m_pairs = new PairListEditor(
+        context, columns(catalogue, kPairColumns, "Quellverzeichnis|200\tZielverzeichnis|200"),
+        [this](QWidget* owner, QStringList& pair) {
+            FolderPairDialog dialog(owner, this->context(), pair.value(0), pair.value(1));
+            if (dialog.exec() != QDialog::Accepted) {
+                return false;
+            }
+            pair = QStringList{dialog.source(), dialog.destination()};
+            return true;
+        },
+        true);
+    m_pairs->setRows(settings.folderPairs);
+    m_includes = new NameListEditor(context, columns(catalogue, kIncludeColumns,
+                                                     "Einschlie\xDF"
+                                                     "en|200"));
+    m_includes->setRows(settings.includes);
+    m_excludes = new NameListEditor(context, columns(catalogue, kExcludeColumns,
+                                                     "Ausschlie\xDF"
+                                                     "en|200"));
+    m_excludes->setRows(settings.excludes);
+
+    auto* patterns = new QHBoxLayout;
+    patterns->addWidget(m_includes);
+    patterns->addWidget(m_excludes);
+    auto* options = new QHBoxLayout;
+    options->addWidget(createOptions(settings));
+    m_age = new AgeFilterBox(context, settings.age);
+    options->addWidget(m_age);
+    body()->addWidget(m_pairs, 2);
+    body()->addLayout(patterns, 1);
+    body()->addLayout(options);
+}
+
+QWidget* CopyFilesDialog::createOptions(const CopyFilesSettings& settings) {
+    const Catalogue& catalogue = context().catalogue;
+    auto* group = new QGroupBox(resourceText(catalogue, 21026, "Optionen"));
+    auto* layout = new QVBoxLayout(group);
+    const auto add = [&](int id, std::string_view fallback, bool checked) {
+        auto* box = new QCheckBox(resourceText(catalogue, id, fallback));
+        box->setChecked(checked);
+        layout->addWidget(box);
+        return box;
+    };
+    m_newerThanDest =
+        add(21010, "Nur Dateien, die neuer sind als ihr Ziel", settings.newerThanDest);
+    m_destExistsNot = add(21011, "Nur Dateien, deren Ziel nicht existiert", settings.destExistsNot);
+    m_subDirs = add(21014, "Unterverzeichnisse einbeziehen", settings.subDirs);
+    m_emptyDirs = add(21015, "Leere Verzeichnisse kopieren", settings.emptyDirs);
+    layout->addStretch();
+    return group;
+}
+
+void CopyFilesDialog::apply() {
+    CopyFilesSettings settings = m_action.settings();
+    settings.folderPairs = m_pairs->rows(kMaxListText);
+    settings.includes = m_includes->rows(kMaxListText);
+    settings.excludes = m_excludes->rows(kMaxListText);
+    settings.newerThanDest = m_newerThanDest->isChecked();
+    settings.destExistsNot = m_destExistsNot->isChecked();
+    settings.subDirs = m_subDirs->isChecked();
+    settings.emptyDirs = m_emptyDirs->isChecked();
+    settings.age = m_age->value(settings.age);
+    m_action.setSettings(std::move(settings));
+}
+
+bool openCopyFilesDialog(QWidget* parent, OBJECT& object, const DialogContext& context) {
+    return openActionDialog<CopyFilesDialog, ACTION_COPY_FILES>(parent, object, context);
+}
+
+} // namespace ravelin

@@ -1,0 +1,79 @@
+#pragma once
+
+// The copy action's dialog: the folder pairs (edited through the pair dialog), the inclusion
+// and exclusion patterns (edited in place), the selection options and the age filter.
+
+#include "files/action_copy_files.h"
+#include "object_dialog.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace ravelin {
+
+class AgeFilterBox;
+class NameListEditor;
+class PairListEditor;
+
+// A source folder and a destination folder, each with a folder chooser. OK refuses a blank
+// source ("NeedSourceDir"), a blank destination ("NeedDestDir") and a source equal to the
+// destination in any letter case ("SourceDirEquDestDir").
+class FolderPairDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // context must outlive the dialog.
+    FolderPairDialog(QWidget* parent, const DialogContext& context, const QString& source,
+                     const QString& destination);
+
+    QString source() const;
+    QString destination() const;
+    QLineEdit* sourceField() const { return m_source; }
+    QLineEdit* destinationField() const { return m_destination; }
+
+    void accept() override;
+
+private:
+    bool refuse(std::string_view key, QLineEdit* focus);
+
+    const DialogContext& m_context;
+    QLineEdit* m_source = nullptr;
+    QLineEdit* m_destination = nullptr;
+};
+
+class CopyFilesDialog : public ObjectDialog {
+    Q_OBJECT
+
+public:
+    CopyFilesDialog(QWidget* parent, ACTION_COPY_FILES& action, const DialogContext& context);
+
+    PairListEditor* pairList() const { return m_pairs; }
+    NameListEditor* includeList() const { return m_includes; }
+    NameListEditor* excludeList() const { return m_excludes; }
+    QCheckBox* newerThanDestBox() const { return m_newerThanDest; }
+    QCheckBox* destExistsNotBox() const { return m_destExistsNot; }
+    QCheckBox* subDirsBox() const { return m_subDirs; }
+    QCheckBox* emptyDirsBox() const { return m_emptyDirs; }
+    AgeFilterBox* ageFilter() const { return m_age; }
+
+protected:
+    void apply() override;
+
+private:
+    QWidget* createOptions(const CopyFilesSettings& settings);
+
+    ACTION_COPY_FILES& m_action;
+    PairListEditor* m_pairs = nullptr;
+    NameListEditor* m_includes = nullptr;
+    NameListEditor* m_excludes = nullptr;
+    QCheckBox* m_newerThanDest = nullptr;
+    QCheckBox* m_destExistsNot = nullptr;
+    QCheckBox* m_subDirs = nullptr;
+    QCheckBox* m_emptyDirs = nullptr;
+    AgeFilterBox* m_age = nullptr;
+};
+
+// Opener for the registry: false when object is no copy action or the dialog was cancelled.
+bool openCopyFilesDialog(QWidget* parent, OBJECT& object, const DialogContext& context);
+
+} // namespace ravelin

@@ -1,0 +1,48 @@
+#include "property_dialogs.h"
+
+#include "assign_dialog.h"
+#include "condition_dialog.h"
+#include "copy_files_dialog.h"
+#include "delete_files_dialog.h"
+#include "immediate_dialog.h"
+#include "kind_table.h"
+#include "object.h"
+#include "popup_dialog.h"
+#include "read_file_dialog.h"
+#include "rename_files_dialog.h"
+#include "stop_dialog.h"
+#include "timer_dialog.h"
+#include "wait_dialog.h"
+#include "write_file_dialog.h"
+#include "write_log_dialog.h"
+
+namespace ravelin {
+
+bool PropertyDialogs::open(QWidget* parent, OBJECT& object, const DialogContext& context) const {
+    const auto found = m_openers.find(object.kind().kind);
+    return found != m_openers.end() && found->second(parent, object, context);
+}
+
+const PropertyDialogs& standardPropertyDialogs() {
+    static const PropertyDialogs dialogs = [] {
+        PropertyDialogs table;
+        // One row per kind: table.add(kind code, open function).
+        table.add(102, openCopyFilesDialog);
+        table.add(103, openDeleteFilesDialog);
+        table.add(104, openRenameFilesDialog);
+        table.add(106, openWaitDialog);
+        table.add(108, openWriteLogDialog);
+        table.add(109, openPopupDialog);
+        table.add(110, openReadFileDialog);
+        table.add(111, openWriteFileDialog);
+        table.add(113, openAssignDialog);
+        table.add(200, openTimerDialog);
+        table.add(201, openImmediateDialog);
+        table.add(300, openConditionDialog);
+        table.add(301, openStopDialog);
+        return table;
+    }();
+    return dialogs;
+}
+
+} // namespace ravelin

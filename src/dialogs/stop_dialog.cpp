@@ -1,0 +1,18 @@
+#include "stop_dialog.h"
+
+#include "object_dialog.h"
+
+namespace ravelin {
+
+namespace {
+constexpr int kStopTitle = 20100;
+} // namespace
+
+bool openStopDialog(QWidget* parent, OBJECT& object, const DialogContext& context) {
+    ObjectDialog dialog(parent, object, context,
+                        kCommonName | kCommonActive | kCommonVisibleVariables | kCommonNoInsert,
+                        kStopTitle, "Automatisation beenden");
+    return runObjectDialog(dialog);
+}
+
+} // namespace ravelin

@@ -1,0 +1,112 @@
+// Renders every property dialog, in German, into the folder RAVELIN_DIALOG_SCREENSHOTS names
+// (scripts/dialog-screenshots.sh). Without that variable the test only checks that every row's
+// kind has a dialog.
+
+#include "action_dialog_samples.h"
+#include "dialog_widgets.h"
+#include "events/event_timer.h"
+#include "file_dialog_samples.h"
+#include "flow/flowctl_condition.h"
+#include "gui_fixture.h"
+#include "kind_registry.h"
+#include "modal_answer.h"
+#include "object.h"
+#include "property_dialogs.h"
+#include "recording_user_interface.h"
+#include "taskpool.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace ravelin::testing {
+namespace {
+
+struct Screenshot {
+    const char* name; // file name without ".png"
+    int kind;
+    void (*setup)(OBJECT&); // optional: settings that show the interesting panel
+};
+
+void weeklyRepeatedTimer(OBJECT& object) {
+    auto& timer = static_cast<EVENT_TIMER&>(object);
+    TimerSettings settings = timer.settings();
+    settings.frameMode = kFrameBetweenDates;
+    settings.dayMode = kDayWeekly;
+    settings.weekdays = 1 | 2 | 4 | 8 | 16;
+    settings.timeMode = kTimeRepeated;
+    settings.repeatCount = 15;
+    settings.repeatUnit = kTuMinutes;
+    settings.timeFrom = makeDateTime(0, 0, 0, 8, 0, 0);
+    settings.timeTo = makeDateTime(0, 0, 0, 18, 0, 0);
+    timer.setSettings(settings);
+}
+
+void comparingCondition(OBJECT& object) {
+    auto& condition = static_cast<FLOWCTL_CONDITION&>(object);
+    ConditionSettings settings = condition.settings();
+    settings.mode = condition_mode::kVarCompare;
+    settings.comparisons = "TotalTimesFired\tGT\t3\nSys.Date\tLEAD\t2026";
+    condition.setSettings(settings);
+}
+
+// One row per dialog.
+const Screenshot kScreenshots[] = {
+    {"timer", 200, weeklyRepeatedTimer},
+    {"immediate", 201, nullptr},
+    {"condition", 300, comparingCondition},
+    {"stop", 301, nullptr},
+    {"copy_files", 102, sampleCopyFiles},
+    {"delete_files", 103, sampleDeleteFiles},
+    {"rename_files", 104, sampleRenameFiles},
+    {"wait", 106, sampleWait},
+    {"popup", 109, samplePopup},
+    {"assign", 113, sampleAssign},
+    {"read_file", 110, sampleReadFile},
+    {"write_file", 111, sampleWriteFile},
+    {"write_log", 108, sampleWriteLog},
+};
+
+class DialogScreenshots : public GuiTest {};
+
+TEST_F(DialogScreenshots, RenderEveryDialog) {
+    const char* target = std::getenv("RAVELIN_DIALOG_SCREENSHOTS");
+    // The installed German texts beside the test program.
+    ShellEnvironment german(
+        RAVELIN_BIN_DIR, Branding{},
+        SettingsStore(folder.path() / "shots", folder.path() / "shots-m", "Software\\Test"));
+    german.loadLanguage(49);
+    RecordingUserInterface ui;
+    DialogContext context{german.catalogue(), ui, german.settings(), german.globals()};
+    TASKPOOL job(standardKinds());
+    OBJECT& before = job.appendObject(job.createObject(200)); // offers its variable
+    before.CreatePlugs();
+    before.SetDefaultName();
+    for (const Screenshot& shot : kScreenshots) {
+        SCOPED_TRACE(shot.name);
+        ASSERT_TRUE(standardPropertyDialogs().has(shot.kind));
+        if (target == nullptr) {
+            continue;
+        }
+        OBJECT& object = job.appendObject(job.createObject(shot.kind));
+        object.CreatePlugs();
+        object.SetDefaultName();
+        if (object.firstPlugOfType(PlugType::Input) != nullptr) {
+            job.addLink(*before.firstPlugOfType(PlugType::Output),
+                        *object.firstPlugOfType(PlugType::Input));
+        }
+        if (shot.setup != nullptr) {
+            shot.setup(object);
+        }
+        bool saved = false;
+        const auto file = std::filesystem::path(target) / (std::string(shot.name) + ".png");
+        answerModals({[&](QWidget* dialog) {
+            saved = saveDialogScreenshot(*dialog, file);
+            dialog->close();
+        }});
+        standardPropertyDialogs().open(nullptr, object, context);
+        EXPECT_TRUE(saved) << file;
+    }
+}
+
+} // namespace
+} // namespace ravelin::testing
