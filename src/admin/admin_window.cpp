@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "execute_window.h"
 #include "icons.h"
+#include "job_editor.h"
 #include "level_dialog.h"
 #include "qt_text.h"
 #include "shell_environment.h"
@@ -15,12 +16,16 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 namespace ravelin {
 
@@ -35,6 +40,32 @@ constexpr int kCloseCommand = 40;
 constexpr int kSaveAsCommand = 44;
 constexpr int kRefreshCommand = 96;
 constexpr int kLevelCommand = 140;
+
+constexpr int kMinimumPane = 100; // pixels a dragged separator leaves the tree and the detail pane
+constexpr int kMinimumInfoRoom = 50; // pixels it leaves the information pane with its separator
+constexpr int kChooseFolderTitle = 3006;
+constexpr int kObjectsField = 500;
+constexpr int kSelectedField = 501;
+
+// Hands the events of a watched widget to a function before the widget sees them.
+class EventHook : public QObject {
+public:
+    using Handler = std::function<bool(QEvent& event)>;
+    EventHook(QObject* parent, Handler handler) : QObject(parent), m_handler(std::move(handler)) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override { return m_handler(*event); }
+
+private:
+    Handler m_handler;
+};
+
+bool isJob(TreeItemType type) {
+    return type == TreeItemType::Job || type == TreeItemType::DemoJob;
+}
+
+// Demo and ordinary jobs are siblings alike when a selection moves along a folder.
+bool sameKind(int a, int b) {
+    return a == b || (isJob(static_cast<TreeItemType>(a)) && isJob(static_cast<TreeItemType>(b)));
+}
 
 QTreeWidgetItem* makeItem(const QString& text, TreeItemType type, int folder, int index) {
     auto* item = new QTreeWidgetItem(QStringList{text});
@@ -72,6 +103,30 @@ AdminWindow::AdminWindow(ShellEnvironment& env, QWidget* parent)
     setObjectName(QStringLiteral("AdminWindow"));
     buildPanes();
     rebuildTree();
+    // A separator drag shows a bar and takes effect on release, when the proportion is stored.
+    for (QSplitter* split : {m_split, m_rightSplit}) {
+        split->setOpaqueResize(false);
+        split->setChildrenCollapsible(false);
+    }
+    m_tree->installEventFilter(new EventHook(this, [this](QEvent& event) {
+        if (event.type() == QEvent::ShortcutOverride &&
+            treeKeyApplies(static_cast<QKeyEvent&>(event))) {
+            event.accept(); // the tree's own meaning wins over a frame shortcut on the same key
+            return true;
+        }
+        return event.type() == QEvent::KeyPress && treeKey(static_cast<QKeyEvent&>(event));
+    }));
+    // Opening a branch selects it, as a click on it would.
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!m_rebuilding) {
+            m_tree->setCurrentItem(item);
+        }
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && isAncestorOf(now)) {
+            m_treeFocused = now == m_tree;
+        }
+    });
 }
 
 AdminWindow::~AdminWindow() = default;
@@ -82,20 +137,8 @@ void AdminWindow::buildPanes() {
     m_tree->setHeaderHidden(true);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
-    m_details = new QTreeWidget;
-    m_details->setObjectName(QStringLiteral("detailPane"));
-    m_details->setColumnCount(2);
-    m_details->setRootIsDecorated(false);
-    m_details->setHeaderHidden(true);
-    m_info = new QWidget;
-    m_info->setAutoFillBackground(true);
-    QPalette palette = m_info->palette();
-    palette.setColor(QPalette::Window, QColor(255, 255, 224));
-    m_info->setPalette(palette);
-
     m_rightSplit = new QSplitter(Qt::Vertical);
-    m_rightSplit->addWidget(m_details);
-    m_rightSplit->addWidget(m_info);
+    buildJobPanes();
     m_split = new QSplitter(Qt::Horizontal);
     m_split->addWidget(m_tree);
     m_split->addWidget(m_rightSplit);
@@ -106,8 +149,8 @@ void AdminWindow::buildPanes() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_split);
 
-    connect(m_split, &QSplitter::splitterMoved, this, &AdminWindow::storeProportions);
-    connect(m_rightSplit, &QSplitter::splitterMoved, this, &AdminWindow::storeProportions);
+    connect(m_split, &QSplitter::splitterMoved, this, [this] { storeProportions(true); });
+    connect(m_rightSplit, &QSplitter::splitterMoved, this, [this] { storeProportions(false); });
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &AdminWindow::selectionChanged);
     connect(m_tree, &QWidget::customContextMenuRequested, this, &AdminWindow::showContextMenu);
     connect(m_tree, &QTreeWidget::itemChanged, this,
@@ -117,29 +160,42 @@ void AdminWindow::buildPanes() {
 
 void AdminWindow::applyProportions() {
     const SettingsStore& settings = m_env.settings();
-    const int tree = static_cast<int>(settings.readLong("LastUsed", "TreeViewWidthPromille", 200));
-    const int detail =
-        static_cast<int>(settings.readLong("LastUsed", "DetailWindowHeightPromille", 850));
-    m_split->setSizes({tree, 1000 - tree});
-    m_rightSplit->setSizes({detail, 1000 - detail});
+    const long tree =
+        std::clamp(settings.readLong("LastUsed", "TreeViewWidthPromille", 200), 0L, 1000L);
+    const long detail =
+        std::clamp(settings.readLong("LastUsed", "DetailWindowHeightPromille", 850), 0L, 1000L);
+    const int treeWidth = static_cast<int>(width() * tree / 1000);
+    const int detailHeight = static_cast<int>(height() * detail / 1000);
+    m_split->setSizes({treeWidth, std::max(0, width() - treeWidth - m_split->handleWidth())});
+    m_rightSplit->setSizes(
+        {detailHeight, std::max(0, height() - detailHeight - m_rightSplit->handleWidth())});
 }
 
-void AdminWindow::storeProportions() {
-    const QList<int> across = m_split->sizes();
-    const QList<int> down = m_rightSplit->sizes();
-    const int width = across.value(0) + across.value(1);
-    const int height = down.value(0) + down.value(1);
-    if (width > 0) {
-        m_env.settings().writeLong("LastUsed", "TreeViewWidthPromille",
-                                   across.value(0) * 1000L / width);
+void AdminWindow::storeProportions(bool tree) {
+    const int extent = tree ? width() : height();
+    if (extent <= 0) {
+        return;
     }
-    if (height > 0) {
-        m_env.settings().writeLong("LastUsed", "DetailWindowHeightPromille",
-                                   down.value(0) * 1000L / height);
+    long pixels = 0;
+    if (tree) {
+        pixels = std::max(m_split->sizes().value(0), kMinimumPane);
+    } else {
+        pixels = std::clamp(m_rightSplit->sizes().value(0), kMinimumPane,
+                            std::max(kMinimumPane, extent - kMinimumInfoRoom));
     }
+    m_env.settings().writeLong("LastUsed",
+                               tree ? "TreeViewWidthPromille" : "DetailWindowHeightPromille",
+                               pixels * 1000 / extent);
+    applyProportions();
+}
+
+void AdminWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyProportions();
 }
 
 bool AdminWindow::loadFile(const std::filesystem::path& path) {
+    closeEditor(); // loading leaves the open job
     if (!m_model.load(path)) {
         return false;
     }
@@ -186,18 +242,48 @@ void AdminWindow::rebuildTree() {
     }
     m_tree->expandAll();
     m_rebuilding = false;
-    select(keep.type, keep.folder, keep.index);
+    reselect(keep);
 }
 
-void AdminWindow::select(int type, int folder, int index) {
+bool AdminWindow::select(int type, int folder, int index) {
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         const QTreeWidgetItem* item = *it;
-        if (item->data(0, kTypeRole).toInt() == type &&
+        if (sameKind(item->data(0, kTypeRole).toInt(), type) &&
             item->data(0, kFolderRole).toInt() == folder &&
             item->data(0, kIndexRole).toInt() == index) {
             m_tree->setCurrentItem(*it);
-            return;
+            return true;
         }
+    }
+    return false;
+}
+
+void AdminWindow::reselect(const Selected& keep) {
+    // A removed item's place now holds its next sibling.
+    if (select(keep.type, keep.folder, keep.index)) {
+        return;
+    }
+    switch (static_cast<TreeItemType>(keep.type)) {
+    case TreeItemType::Server:
+        if (!select(keep.type, -1, keep.index - 1)) {
+            select(static_cast<int>(TreeItemType::ServerFarm), -1, -1);
+        }
+        return;
+    case TreeItemType::Folder:
+        if (!select(keep.type, keep.folder - 1, -1)) {
+            select(static_cast<int>(TreeItemType::FolderFarm), -1, -1);
+        }
+        return;
+    case TreeItemType::Job:
+    case TreeItemType::DemoJob:
+        if (!select(keep.type, keep.folder, keep.index - 1) &&
+            !select(static_cast<int>(TreeItemType::Folder), keep.folder, -1)) {
+            select(static_cast<int>(TreeItemType::FolderFarm), -1, -1);
+        }
+        return;
+    default:
+        select(static_cast<int>(TreeItemType::Root), -1, -1);
+        return;
     }
 }
 
@@ -216,29 +302,15 @@ void AdminWindow::selectionChanged() {
     }
     const Selected item = selected();
     const auto type = static_cast<TreeItemType>(item.type);
-    m_details->clear();
+    closeEditor(); // the editor must go before the job it shows
     if (type == TreeItemType::Job || type == TreeItemType::DemoJob) {
-        if (m_model.openJob(static_cast<std::size_t>(item.folder),
-                            static_cast<std::size_t>(item.index)) != nullptr) {
-            showJobRows();
+        if (TASKPOOL* job = m_model.openJob(static_cast<std::size_t>(item.folder),
+                                            static_cast<std::size_t>(item.index))) {
+            openEditor(*job);
         }
         return;
     }
     m_model.leaveJob();
-}
-
-void AdminWindow::showJobRows() {
-    const TASKPOOL* job = m_model.openJobDocument();
-    if (job == nullptr) {
-        return;
-    }
-    for (const auto& object : job->objects()) {
-        for (const InfoRow& row : object->FillInfoList(m_env.catalogue())) {
-            m_details->addTopLevelItem(
-                new QTreeWidgetItem(QStringList{toQString(row.label), toQString(row.value)}));
-        }
-    }
-    m_details->resizeColumnToContents(0);
 }
 
 void AdminWindow::showContextMenu(const QPoint& position) {
@@ -318,6 +390,12 @@ bool AdminWindow::command(int id) {
     default:
         break;
     }
+    if (editorCommand(id)) {
+        return true;
+    }
+    if (id == kDeleteJob || id == kDelete) {
+        closeEditor(); // deleting the open job frees it; the rebuilt tree opens what stays
+    }
     const Selected item = selected();
     const bool known = itemCommand(id, item);
     if (known) {
@@ -341,14 +419,28 @@ void AdminWindow::editLabel() {
 }
 
 bool AdminWindow::itemCommand(int id, const Selected& item) {
+    const auto type = static_cast<TreeItemType>(item.type);
     const auto folder = static_cast<std::size_t>(item.folder);
+    // The frame's commands reach whatever is selected; the menus' only their own items.
+    if ((id == kRemoveServer && type != TreeItemType::Server) ||
+        ((id == kRemoveFolder || id == kChooseFolderDirectory) && type != TreeItemType::Folder) ||
+        ((id == kNewJob || id == kPasteJob || id == kPaste) && item.folder < 0)) {
+        return false;
+    }
+    if (id == kDelete && type == TreeItemType::Server) {
+        id = kRemoveServer;
+    } else if (id == kDelete && type == TreeItemType::Folder) {
+        id = kRemoveFolder;
+    } else if (id == kPaste && !m_treeFocused) {
+        return jobCommand(id, item);
+    }
     switch (id) {
     case kRemoveServer:
         m_model.deleteServer(static_cast<std::size_t>(item.index));
         return true;
     case kAddFolder: {
         const QString chosen = QFileDialog::getExistingDirectory(
-            this, QString(), toQString(m_model.lastChosenDirectory()));
+            this, m_env.text(kChooseFolderTitle), toQString(m_model.lastChosenDirectory()));
         if (!chosen.isEmpty()) {
             m_model.addFolder(fromQString(chosen));
         }
@@ -356,7 +448,7 @@ bool AdminWindow::itemCommand(int id, const Selected& item) {
     }
     case kChooseFolderDirectory: {
         const QString chosen = QFileDialog::getExistingDirectory(
-            this, QString(), toQString(m_model.lastChosenDirectory()));
+            this, m_env.text(kChooseFolderTitle), toQString(m_model.folderDirectory(folder)));
         if (!chosen.isEmpty()) {
             m_model.chooseFolderDirectory(folder, fromQString(chosen));
         }
@@ -366,14 +458,11 @@ bool AdminWindow::itemCommand(int id, const Selected& item) {
         m_model.removeFolder(folder);
         return true;
     case kNewJob:
-        if (const auto job = m_model.newJob(folder)) {
-            rebuildTree();
-            select(static_cast<int>(TreeItemType::Job), item.folder, static_cast<int>(*job));
-        }
+        requestLabelEdit(item.folder, m_model.newJob(folder));
         return true;
     case kPasteJob:
     case kPaste:
-        m_model.pasteJob(folder, fromQString(QApplication::clipboard()->text()));
+        pasteJob(item.folder);
         return true;
     default:
         return jobCommand(id, item);
@@ -393,12 +482,20 @@ bool AdminWindow::jobCommand(int id, const Selected& item) {
         m_model.deleteJob(folder, job);
         return true;
     case kDuplicateJob:
-        m_model.duplicateJob(folder, job);
+        requestLabelEdit(item.folder, m_model.duplicateJob(folder, job));
         return true;
-    case kCopyJob:
     case kCopy:
+        if (!m_treeFocused) {
+            return false; // the job editor's copy
+        }
+        [[fallthrough]];
+    case kCopyJob:
         if (const auto text = m_model.copyJobText(folder, job)) {
-            QApplication::clipboard()->setText(toQString(*text));
+            auto* content = new QMimeData;
+            content->setData(QString::fromLatin1(kJobClipboardFormat),
+                             QByteArray(text->data(), static_cast<qsizetype>(text->size())));
+            content->setText(toQString(*text));
+            QApplication::clipboard()->setMimeData(content);
         }
         return true;
     case kRunJob:
@@ -411,6 +508,78 @@ bool AdminWindow::jobCommand(int id, const Selected& item) {
     default:
         return false;
     }
+}
+
+void AdminWindow::pasteJob(int folder) {
+    // Only a job put there by this program is pasted; other text on the clipboard is no job.
+    const QMimeData* content = QApplication::clipboard()->mimeData();
+    const QString format = QString::fromLatin1(kJobClipboardFormat);
+    if (content == nullptr || !content->hasFormat(format)) {
+        return;
+    }
+    const QByteArray bytes = content->data(format);
+    requestLabelEdit(folder,
+                     m_model.pasteJob(static_cast<std::size_t>(folder),
+                                      std::string_view(bytes.constData(),
+                                                       static_cast<std::size_t>(bytes.size()))));
+}
+
+void AdminWindow::requestLabelEdit(int folder, std::optional<std::size_t> job) {
+    if (!job) {
+        return;
+    }
+    // After the command's own rebuild of the tree, which would end an edit begun now.
+    QTimer::singleShot(0, this, [this, folder, index = static_cast<int>(*job)] {
+        if (select(static_cast<int>(TreeItemType::Job), folder, index)) {
+            editLabel();
+        }
+    });
+}
+
+void AdminWindow::retranslate() {
+    closeEditor(); // the job is left before its folder may change
+    m_model.switchLanguage(m_env.languageCode(), m_env.adminServices().texts);
+    rebuildTree();
+}
+
+void AdminWindow::refreshStatus() {
+    if (m_editor != nullptr) {
+        refreshEditorStatus();
+        return;
+    }
+    // Without an open job there is nothing to count.
+    emit statusText(kObjectsField, QString());
+    emit statusText(kSelectedField, QString());
+}
+
+bool AdminWindow::treeKeyApplies(const QKeyEvent& key) const {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        return false;
+    }
+    const auto type = static_cast<TreeItemType>(selected().type);
+    switch (key.key()) {
+    case Qt::Key_Delete:
+        return isJob(type) || type == TreeItemType::Server;
+    case Qt::Key_Tab:
+        return isJob(type);
+    default:
+        return false;
+    }
+}
+
+bool AdminWindow::treeKey(const QKeyEvent& key) {
+    if (!treeKeyApplies(key)) {
+        return false;
+    }
+    if (key.key() == Qt::Key_Tab) {
+        // The open job's editor lives in the detail pane.
+        m_rightSplit->widget(0)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const bool server = static_cast<TreeItemType>(selected().type) == TreeItemType::Server;
+    command(server ? kRemoveServer : kDeleteJob);
+    m_tree->setFocus();
+    return true;
 }
 
 void AdminWindow::runJob(const Selected& item) {
@@ -439,7 +608,8 @@ bool AdminWindow::saveAs() {
     SettingsStore& settings = m_env.settings();
     const QString start = toQString(settings.readString("LastUsed", "Administration", ""));
     const QString chosen = QFileDialog::getSaveFileName(
-        this, m_env.text(shellstring::kSaveAdminTitle), start, QStringLiteral("*.eax"));
+        this, m_env.text(shellstring::kSaveAdminTitle), start,
+        dialogFilter(m_env.text(shellstring::kSaveAdminFilter, "(*.eax)|*.eax|")));
     if (chosen.isEmpty()) {
         return false;
     }
@@ -448,11 +618,22 @@ bool AdminWindow::saveAs() {
     if (!m_model.save(path)) {
         return false;
     }
+    m_tree->topLevelItem(0)->setText(0, toQString(m_model.rootCaption())); // the new path
     emit pathChanged(chosen);
     return true;
 }
 
 bool AdminWindow::mayClose() {
+    // A job that cannot be written (its folder vanished, the disk is full) keeps the window open
+    // unless the user agrees to lose its changes; the failure itself has been shown.
+    if (TASKPOOL* job = m_model.openJobDocument(); job && !m_model.saveOpenJob() &&
+                                                   !m_env.ui().questionBox("DiscardJobChanges")) {
+        return false;
+    }
+    closeEditor();
+    if (TASKPOOL* job = m_model.openJobDocument()) {
+        job->setModified(false); // agreed to lose them
+    }
     m_model.leaveJob();
     if (!m_model.changed()) {
         return true;

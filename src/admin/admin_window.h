@@ -11,13 +11,16 @@
 #include <filesystem>
 #include <optional>
 
+class QKeyEvent;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace ravelin {
 
+class JobEditor;
 class ShellEnvironment;
+class TASKPOOL;
 
 class AdminWindow : public QWidget {
     Q_OBJECT
@@ -32,16 +35,26 @@ public:
     bool command(int id);
     // Asks "SaveAdminChanges" when changed; false keeps the window open.
     bool mayClose();
+    // Sends the texts of the status fields (500, 501) through statusText, for the frame to show
+    // while this window is active.
+    void refreshStatus();
+    // Shows the tree's fixed captions in the current language.
+    void retranslate();
 
     AdminModel& model() { return m_model; }
     QTreeWidget* tree() const { return m_tree; }
+    // The information rows of the open job's current object.
     QTreeWidget* details() const { return m_details; }
+    // The open job's editor; null while no job is selected.
+    JobEditor* editor() const { return m_editor; }
 
 signals:
     void pathChanged(const QString& path);
+    void statusText(int field, const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Selected {
@@ -51,23 +64,44 @@ private:
     };
     void buildPanes();
     void rebuildTree();
-    void select(int type, int folder, int index);
+    // Selects the item at that place; false when there is none.
+    bool select(int type, int folder, int index);
+    // Selects the item at the place of keep, or after a removal its previous sibling, or else
+    // its parent.
+    void reselect(const Selected& keep);
     Selected selected() const;
     void selectionChanged();
-    void showJobRows();
+    // The detail and information panes with the open job (admin_window_editor.cpp).
+    void buildJobPanes();
+    void openEditor(TASKPOOL& job);
+    void closeEditor();
+    void showCurrentObjectRows();
+    void refreshEditorStatus();
+    // Runs a command of the open job's editor; copy, paste and delete only while the tree does
+    // not have the focus. False when it is no command for the editor.
+    bool editorCommand(int id);
     void showContextMenu(const QPoint& position);
     void labelEdited(QTreeWidgetItem* item);
     void addServer();
     void editLabel();
     bool itemCommand(int id, const Selected& item);
+    // Pastes the job on the clipboard into the folder at that place.
+    void pasteJob(int folder);
+    // Once the command has returned: selects the job at that place and starts editing its label.
+    void requestLabelEdit(int folder, std::optional<std::size_t> job);
     bool jobCommand(int id, const Selected& item);
     bool save();
     bool saveAs();
     void runJob(const Selected& item);
     // Opens the job file with the desktop's handler for XML files.
     void showXml(std::size_t folder, std::size_t job);
-    void storeProportions();
+    // Stores the proportion of the tree (vertical separator) or of the detail pane after a drag.
+    void storeProportions(bool tree);
     void applyProportions();
+    // Delete and Tab on the tree; true when the key was used.
+    bool treeKey(const QKeyEvent& key);
+    // Whether the item the key or command is meant for allows it; see treeKey.
+    bool treeKeyApplies(const QKeyEvent& key) const;
 
     ShellEnvironment& m_env;
     AdminModel m_model;
@@ -76,7 +110,12 @@ private:
     QTreeWidget* m_tree = nullptr;
     QTreeWidget* m_details = nullptr;
     QWidget* m_info = nullptr;
+    QWidget* m_detailBlank = nullptr;
+    JobEditor* m_editor = nullptr;
     bool m_rebuilding = false;
+    // The tree, not the job editor, had the focus last within this window: copy and paste from
+    // the frame then mean jobs rather than objects.
+    bool m_treeFocused = true;
 };
 
 } // namespace ravelin

@@ -195,6 +195,16 @@ bool SettingsStore::pushRecent(std::string_view path) {
     std::vector<std::string> paths = recentList();
     std::erase(paths, path);
     paths.insert(paths.begin(), std::string(path));
+    return storeRecent(paths);
+}
+
+bool SettingsStore::removeRecent(std::string_view path) {
+    std::vector<std::string> paths = recentList();
+    std::erase(paths, path);
+    return storeRecent(paths);
+}
+
+bool SettingsStore::storeRecent(const std::vector<std::string>& paths) {
     m_user.ini.removeSection(kRecentSection);
     for (std::size_t n = 0; n < paths.size() && n < kRecentMax; ++n) {
         m_user.ini.set(kRecentSection, "File" + std::to_string(n + 1), paths[n]);

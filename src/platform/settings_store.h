@@ -53,6 +53,8 @@ public:
     std::vector<std::string> recentList() const;
     // Puts path first, dropping an older entry of the same path and any beyond kRecentMax.
     bool pushRecent(std::string_view path);
+    // Drops path from the list, keeping the order of the others.
+    bool removeRecent(std::string_view path);
     static constexpr std::size_t kRecentMax = 8;
 
 private:
@@ -63,6 +65,7 @@ private:
     const HiveData& data(Hive hive) const { return hive == Hive::User ? m_user : m_machine; }
     HiveData& data(Hive hive) { return hive == Hive::User ? m_user : m_machine; }
     bool save(Hive hive);
+    bool storeRecent(const std::vector<std::string>& paths);
 
     HiveData m_user;
     HiveData m_machine;

@@ -1,11 +1,13 @@
 #include "main_window.h"
 
 #include "admin_window.h"
+#include "child_arrangement.h"
 #include "command_bar.h"
 #include "cp1252.h"
 #include "execute_window.h"
 #include "folder_places.h"
 #include "icons.h"
+#include "job_editor.h"
 #include "qt_text.h"
 #include "settings_dialog.h"
 #include "shell_environment.h"
@@ -49,9 +51,14 @@ constexpr int kLanguage = 126;
 constexpr int kSettings = 145;
 } // namespace command
 
-// The tool bar's buttons in their fixed order: run, save, zoom in, zoom out. The buttons that
-// add objects come with the job editor.
-const std::vector<int> kToolButtons = {104, 43, uibars::CommandBar::kSeparator, 49, 50};
+// The tool bar's buttons in their fixed order: run, save, zoom in, zoom out, then one button
+// per object kind that adds such an object to the open job.
+std::vector<int> toolButtons() {
+    std::vector<int> buttons = {104, 43, uibars::CommandBar::kSeparator,
+                                49,  50, uibars::CommandBar::kSeparator};
+    buttons.insert(buttons.end(), addObjectCommands().begin(), addObjectCommands().end());
+    return buttons;
+}
 
 int languageOrGerman(int code) {
     return code == 0 ? kLanguageGerman : code;
@@ -65,16 +72,19 @@ MainWindow::MainWindow(ShellEnvironment& env) : m_env(env) {
     setCentralWidget(m_mdi);
     createMenus();
     createBars();
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window == nullptr) {
-            m_status->clearFields();
-        }
-    });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::childActivated);
     retranslate();
     applyWindowSettings();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Children closing while the frame is taken apart must not reach its half-destroyed parts.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    for (QMdiSubWindow* child : m_mdi->subWindowList()) {
+        disconnect(child, nullptr, this, nullptr);
+        disconnect(child->widget(), nullptr, this, nullptr);
+    }
+}
 
 QAction* MainWindow::addCommand(QMenu* menu, int id, QKeySequence shortcut) {
     QAction* action = menu->addAction(QString());
@@ -102,6 +112,7 @@ void MainWindow::createMenus() {
     addCommand(admin, command::kRun, Qt::Key_F5);
     addCommand(admin, 96, QKeySequence::Refresh);
     addCommand(admin, 140);
+    createEditorMenus();
 
     QMenu* windows = menuBar()->addMenu(QString());
     m_menus.emplace_back(windows, kMenuWindow);
@@ -121,9 +132,12 @@ void MainWindow::createMenus() {
 
 void MainWindow::createBars() {
     m_tools = new uibars::CommandBar(QString(), this);
-    m_tools->setCommands(kToolButtons);
+    m_tools->setCommands(toolButtons());
     m_tools->setTipProvider([this](int id) { return m_env.text(id); });
-    m_tools->setIconProvider([](int id) { return icons::command(id); });
+    m_tools->setIconProvider([](int id) {
+        const QIcon icon = icons::command(id);
+        return icon.isNull() ? addObjectIcon(id) : icon;
+    });
     connect(m_tools, &uibars::CommandBar::commandTriggered, this, [this](int id) { command(id); });
     addToolBar(m_tools);
     m_status = new uibars::StatusFields(this);
@@ -142,6 +156,11 @@ void MainWindow::retranslate() {
         action->setStatusTip(m_env.text(id));
     }
     m_tools->refreshTips();
+    for (QMdiSubWindow* child : m_mdi->subWindowList()) {
+        if (auto* admin = qobject_cast<AdminWindow*>(child->widget())) {
+            admin->retranslate();
+        }
+    }
 }
 
 AdminWindow* MainWindow::activeAdministration() const {
@@ -158,13 +177,11 @@ bool MainWindow::command(int id) {
         showAbout();
         return true;
     case command::kCascade:
-        m_mdi->cascadeSubWindows();
-        return true;
     case command::kSideBySide:
     case command::kArrangeIcons:
     case command::kOneBelowOther:
     case command::kTileEvenly:
-        m_mdi->tileSubWindows();
+        arrange(id);
         return true;
     case command::kCloseAll:
         closeAllChildren();
@@ -198,12 +215,51 @@ AdminWindow* MainWindow::addChild(AdminWindow* admin) {
     QMdiSubWindow* window = m_mdi->addSubWindow(admin);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(admin, &AdminWindow::pathChanged, window, &QWidget::setWindowTitle);
-    if (m_env.settings().readLong("Settings", "MdiWindMax", 1) != 0) {
+    connect(admin, &AdminWindow::statusText, this, [this, window](int field, const QString& text) {
+        if (m_mdi->currentSubWindow() == window) {
+            m_status->setFieldText(field, text);
+        }
+    });
+    // Only the current child speaks for all: activating another child restores the one left.
+    connect(window, &QMdiSubWindow::windowStateChanged, this,
+            [this, window](Qt::WindowStates, Qt::WindowStates now) {
+                if (m_mdi->currentSubWindow() == window && !(now & Qt::WindowMinimized)) {
+                    m_childrenMaximized = (now & Qt::WindowMaximized) != 0;
+                }
+            });
+    if (m_childrenMaximized) {
         window->showMaximized();
     } else {
         window->show();
     }
     return admin;
+}
+
+void MainWindow::childActivated(QMdiSubWindow* window) {
+    m_status->clearFields();
+    if (auto* admin = window == nullptr ? nullptr : qobject_cast<AdminWindow*>(window->widget())) {
+        admin->refreshStatus();
+    }
+}
+
+void MainWindow::arrange(int id) {
+    switch (id) {
+    case command::kCascade:
+        m_mdi->cascadeSubWindows();
+        break;
+    case command::kSideBySide:
+        arrangeSideBySide(*m_mdi);
+        break;
+    case command::kArrangeIcons:
+        arrangeIcons(*m_mdi);
+        break;
+    case command::kOneBelowOther:
+        arrangeOneBelowOther(*m_mdi);
+        break;
+    default:
+        m_mdi->tileSubWindows();
+        break;
+    }
 }
 
 AdminWindow* MainWindow::newAdministration() {
@@ -224,15 +280,28 @@ AdminWindow* MainWindow::openAdministration(const std::filesystem::path& path) {
 void MainWindow::openLastAdministration() {
     const std::vector<std::string> recent = m_env.settings().recentList();
     if (!recent.empty()) {
-        openAdministration(pathFromCp1252(recent.front()));
+        openRecent(recent.front());
     }
+}
+
+AdminWindow* MainWindow::openRecent(const std::string& entry) {
+    const std::filesystem::path path = pathFromCp1252(entry);
+    AdminWindow* admin = openAdministration(path);
+    std::error_code error;
+    // A file that is gone would fail on every start; one that exists but does not load stays,
+    // so that it can be repaired and opened again.
+    if (admin == nullptr && !std::filesystem::exists(path, error) && !error) {
+        m_env.settings().removeRecent(entry);
+    }
+    return admin;
 }
 
 void MainWindow::chooseAdministration() {
     SettingsStore& settings = m_env.settings();
     const QString chosen = QFileDialog::getOpenFileName(
         this, m_env.text(kOpenAdminTitle),
-        toQString(settings.readString("LastUsed", "Administration", "")), QStringLiteral("*.eax"));
+        toQString(settings.readString("LastUsed", "Administration", "")),
+        dialogFilter(m_env.text(kOpenAdminFilter, "(*.eax)|*.eax|")));
     if (chosen.isEmpty()) {
         return;
     }
@@ -245,8 +314,7 @@ void MainWindow::fillRecentMenu() {
     m_recent->clear();
     for (const std::string& entry : m_env.settings().recentList()) {
         QAction* action = m_recent->addAction(toQString(entry));
-        connect(action, &QAction::triggered, this,
-                [this, entry] { openAdministration(pathFromCp1252(entry)); });
+        connect(action, &QAction::triggered, this, [this, entry] { openRecent(entry); });
     }
 }
 
@@ -322,6 +390,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::applyWindowSettings() {
     const SettingsStore& settings = m_env.settings();
+    m_childrenMaximized = settings.readLong("Settings", "MdiWindMax", 1) != 0;
     resize(static_cast<int>(settings.readLong("Settings", "MainWindWidth", 700)),
            static_cast<int>(settings.readLong("Settings", "MainWindHeight", 500)));
     if (settings.readLong("Settings", "MainWindMax", 1) != 0) {
@@ -333,10 +402,7 @@ void MainWindow::storeWindowSettings() {
     SettingsStore& settings = m_env.settings();
     const bool maximized = isMaximized();
     settings.writeLong("Settings", "MainWindMax", maximized ? 1 : 0);
-    const QMdiSubWindow* child = m_mdi->activeSubWindow();
-    if (child != nullptr) {
-        settings.writeLong("Settings", "MdiWindMax", child->isMaximized() ? 1 : 0);
-    }
+    settings.writeLong("Settings", "MdiWindMax", m_childrenMaximized ? 1 : 0);
     const QSize size = maximized ? normalGeometry().size() : this->size();
     settings.writeLong("Settings", "MainWindWidth", size.width());
     settings.writeLong("Settings", "MainWindHeight", size.height());

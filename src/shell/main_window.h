@@ -8,6 +8,7 @@
 #include <filesystem>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace ravelin {
@@ -57,6 +58,10 @@ protected:
 private:
     void createMenus();
     void createBars();
+    // The menus of the job editor's commands (main_window_editor.cpp).
+    void createEditorMenus();
+    // Enables, checks and names (undo / redo) the entries of menu for the open job.
+    void updateEditorMenu(QMenu* menu);
     QAction* addCommand(QMenu* menu, int id, QKeySequence shortcut = {});
     void fillRecentMenu();
     void chooseAdministration();
@@ -68,12 +73,19 @@ private:
     void applyWindowSettings();
     void storeWindowSettings();
     AdminWindow* addChild(AdminWindow* admin);
+    // Clears the status fields and lets the newly active child fill them.
+    void childActivated(QMdiSubWindow* window);
+    void arrange(int id);
+    // Opens an entry of the recent list; an entry whose file is gone leaves the list.
+    AdminWindow* openRecent(const std::string& entry);
 
     ShellEnvironment& m_env;
     QMdiArea* m_mdi = nullptr;
     uibars::CommandBar* m_tools = nullptr;
     uibars::StatusFields* m_status = nullptr;
     QMenu* m_recent = nullptr;
+    // Whether children open maximised: the last state the user gave the active child.
+    bool m_childrenMaximized = true;
     std::vector<std::pair<QMenu*, int>> m_menus;     // menu and its caption's string
     std::vector<std::pair<QAction*, int>> m_actions; // entry and its command
 };

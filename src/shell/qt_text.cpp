@@ -3,6 +3,8 @@
 #include "catalogue.h"
 #include "cp1252.h"
 
+#include <QStringList>
+
 namespace ravelin {
 
 QString toQString(std::string_view cp1252) {
@@ -16,6 +18,15 @@ std::string fromQString(const QString& text) {
 QString resourceText(const Catalogue& catalogue, int id, std::string_view fallback) {
     const ResourceStrings& strings = catalogue.resourceStrings();
     return toQString(fallback.empty() ? strings.text(id) : strings.text(id, fallback));
+}
+
+QString dialogFilter(const QString& resource) {
+    const QStringList parts = resource.split(QLatin1Char('|'));
+    QStringList captions;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        captions << parts[i];
+    }
+    return captions.join(QStringLiteral(";;"));
 }
 
 } // namespace ravelin

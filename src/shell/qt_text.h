@@ -16,5 +16,8 @@ std::string fromQString(const QString& text);
 // The resource string id in the catalogue's language; fallback (German, plain text) when no
 // table has it.
 QString resourceText(const Catalogue& catalogue, int id, std::string_view fallback = {});
+// A file dialog's filter from a resource filter text "caption|pattern|caption|pattern|": the
+// captions, which name their patterns in brackets, one per line of the dialog's list.
+QString dialogFilter(const QString& resource);
 
 } // namespace ravelin

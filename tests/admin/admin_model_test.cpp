@@ -185,6 +185,18 @@ TEST_F(AdminModelTest, NewJobThatCannotBeCreatedShowsFileCreate) {
     EXPECT_FALSE(model.changed());
 }
 
+TEST_F(AdminModelTest, ALanguageSwitchShowsThatLanguagesSampleJobs) {
+    folder.write("data/Demo/Language-044/english sample.atp", kJob);
+    loadAdmin();
+    ASSERT_NE(model.openJob(kExplicit, 0), nullptr);
+    model.openJobDocument()->setModified();
+
+    ASSERT_TRUE(model.switchLanguage(44, AdminTexts{"New server", "New file %d", "Copy %d of %s"}));
+    EXPECT_EQ(model.openJobDocument(), nullptr) << "left (and saved) before its folder changes";
+    EXPECT_EQ(jobNames(kDemo), std::vector<std::string>{"english sample"});
+    EXPECT_EQ(model.servers().at(model.addServer()), "New server");
+}
+
 TEST_F(AdminModelTest, TheDemoFolderRefusesEveryChange) {
     loadAdmin();
     ui.questionAnswers = {true};

@@ -1,10 +1,17 @@
 #include "admin_tree.h"
 #include "admin_window.h"
 #include "gui_fixture.h"
+#include "job_editor.h"
 #include "level_dialog.h"
 #include "modal_answer.h"
+#include "taskpool.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace ravelin::testing {
@@ -24,9 +31,24 @@ protected:
                                               "</FILEFARM></AUTOMATION>");
     }
 
-    QTreeWidgetItem* findItem(const AdminWindow& window, const QString& text) const {
+    // The item of the only folder, whose label is its directory.
+    static QTreeWidgetItem* folderItem(AdminWindow& window) {
+        return findItem(window, QString::fromStdString(window.model().folderCaption(0)));
+    }
+
+    static QTreeWidgetItem* findItem(const AdminWindow& window, const QString& text) {
         const auto found = window.tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
+    }
+
+    // The splitter between the tree and the panes (across), or between the two panes.
+    static QSplitter* splitter(const AdminWindow& window, Qt::Orientation orientation) {
+        for (QSplitter* split : window.findChildren<QSplitter*>()) {
+            if (split->orientation() == orientation) {
+                return split;
+            }
+        }
+        return nullptr;
     }
 
     std::filesystem::path adminFile;
@@ -40,7 +62,11 @@ TEST_F(AdminWindowTest, ShowsTheAdministrationAndRunsJobOperationsOnTheModel) {
     ASSERT_NE(job, nullptr);
 
     window.tree()->setCurrentItem(job);
-    EXPECT_GT(window.details()->topLevelItemCount(), 0); // the selected job's information rows
+    ASSERT_NE(window.editor(), nullptr); // the selected job opens in its editor
+    EXPECT_EQ(window.details()->topLevelItemCount(), 0) << "rows only for a current object";
+    window.editor()->edits().selectNext();
+    window.editor()->command(editorcommand::kSelectAll); // any command refreshes the panes
+    EXPECT_GT(window.details()->topLevelItemCount(), 0);
     EXPECT_TRUE(window.command(admincommand::kDuplicateJob));
 
     ASSERT_EQ(window.model().folders().at(0).jobs.size(), 2U);
@@ -64,6 +90,23 @@ TEST_F(AdminWindowTest, ClosingAChangedAdministrationAsksAndSavesOnYes) {
     EXPECT_TRUE(reread.model().servers().empty());
 }
 
+TEST_F(AdminWindowTest, AJobThatCannotBeSavedKeepsTheWindowOpenUnlessDiscarded) {
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    window.tree()->setCurrentItem(findItem(window, "alpha"));
+    ASSERT_NE(window.editor(), nullptr);
+    window.editor()->edits().job().setModified();
+    std::filesystem::remove_all(folder.path() / "jobs"); // the save has nowhere to go
+
+    const auto ok = [](QWidget* box) { clickButton(box, QMessageBox::Ok); };
+    answerModals({ok, [](QWidget* box) { clickButton(box, QMessageBox::No); }});
+    EXPECT_FALSE(window.mayClose());
+    EXPECT_NE(window.editor(), nullptr) << "the unsaved job stays open for another try";
+
+    answerModals({ok, [](QWidget* box) { clickButton(box, QMessageBox::Yes); }});
+    EXPECT_TRUE(window.mayClose());
+}
+
 TEST_F(AdminWindowTest, LevelDialogPreselectsTheStoredLevelAndStoresEachChoiceAtOnce) {
     env->settings().writeLong("LastUsed", "ExecuteInfoLevel", 3);
     LevelDialog dialog(*env);
@@ -73,6 +116,92 @@ TEST_F(AdminWindowTest, LevelDialogPreselectsTheStoredLevelAndStoresEachChoiceAt
 
     env->settings().writeLong("LastUsed", "ExecuteInfoLevel", 9); // no such level: the first
     EXPECT_EQ(LevelDialog(*env).levelBox()->currentIndex(), 0);
+}
+
+TEST_F(AdminWindowTest, DeleteKeyRemovesTheSelectedServerOrJobButNoFolder) {
+    folder.write("jobs/beta.atp", kJob);
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    const auto yes = [](QWidget* box) { clickButton(box, QMessageBox::Yes); };
+
+    window.tree()->setCurrentItem(folderItem(window));
+    QTest::keyClick(window.tree(), Qt::Key_Delete); // a folder leaves only by its menu
+    EXPECT_EQ(window.model().folders().size(), 1U);
+    window.tree()->setCurrentItem(findItem(window, "srv"));
+    QTest::keyClick(window.tree(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(window.model().servers().size(), 1U);
+
+    answerModals({yes});
+    QTest::keyClick(window.tree(), Qt::Key_Delete);
+    EXPECT_TRUE(window.model().servers().empty());
+
+    // The last job goes; the selection moves to the one before it, then to the folder.
+    window.tree()->setCurrentItem(findItem(window, "beta"));
+    answerModals({yes});
+    QTest::keyClick(window.tree(), Qt::Key_Delete);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "jobs" / "beta.atp"));
+    ASSERT_NE(window.tree()->currentItem(), nullptr);
+    EXPECT_EQ(window.tree()->currentItem()->text(0), "alpha");
+    answerModals({yes});
+    QTest::keyClick(window.tree(), Qt::Key_Delete);
+    EXPECT_EQ(window.tree()->currentItem(), folderItem(window));
+}
+
+TEST_F(AdminWindowTest, FrameCommandsWithNothingFittingSelectedDoNothing) {
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    window.tree()->setCurrentItem(window.tree()->topLevelItem(0)); // the root
+    for (const int id :
+         {admincommand::kPaste, admincommand::kDelete, admincommand::kCopy, admincommand::kNewJob,
+          admincommand::kRemoveFolder, admincommand::kRemoveServer, admincommand::kRun}) {
+        EXPECT_FALSE(window.command(id)) << id;
+    }
+    EXPECT_FALSE(window.model().changed());
+}
+
+TEST_F(AdminWindowTest, CopiedJobPastesAsACopyAndPlainTextPastesNothing) {
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    QApplication::clipboard()->setText(QString::fromLatin1(kJob.data()));
+    window.tree()->setCurrentItem(folderItem(window));
+    EXPECT_TRUE(window.command(admincommand::kPaste));
+    EXPECT_EQ(window.model().folders().at(0).jobs.size(), 1U); // text of a job is not a job
+
+    window.tree()->setCurrentItem(findItem(window, "alpha"));
+    EXPECT_TRUE(window.command(admincommand::kCopy));
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->hasFormat(QString::fromLatin1(kJobClipboardFormat)));
+    EXPECT_TRUE(copied->text().contains("TASKPOOL"));
+
+    EXPECT_TRUE(window.command(admincommand::kPaste)); // into the selected job's folder
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "jobs" / "Kopie 1 von alpha.atp"));
+    EXPECT_TRUE(waitFor(
+        [&] { return window.tree()->currentItem() == findItem(window, "Kopie 1 von alpha"); }));
+}
+
+TEST_F(AdminWindowTest, DraggedSeparatorsKeepTheirLimitsAndStoreTheProportion) {
+    AdminWindow window(*env);
+    window.resize(1000, 600);
+    window.show();
+    QSplitter* across = splitter(window, Qt::Horizontal);
+    QSplitter* down = splitter(window, Qt::Vertical);
+    ASSERT_TRUE(across != nullptr && down != nullptr);
+    EXPECT_EQ(across->sizes().at(0), 200); // the default 200 per mille
+
+    across->setSizes({10, 990}); // to the far left
+    emit across->splitterMoved(10, 1);
+    EXPECT_EQ(across->sizes().at(0), 100);
+    EXPECT_EQ(env->settings().readLong("LastUsed", "TreeViewWidthPromille", 0), 100);
+
+    down->setSizes({597, 0}); // to the bottom
+    emit down->splitterMoved(597, 1);
+    EXPECT_GE(600 - down->sizes().at(0), 50); // room for the separator and the information
+    EXPECT_NEAR(env->settings().readLong("LastUsed", "DetailWindowHeightPromille", 0),
+                down->sizes().at(0) * 1000 / 600, 2);
+
+    window.resize(2000, 600); // the proportion, not the pixels, is kept
+    EXPECT_TRUE(waitFor([&] { return across->sizes().at(0) == 200; }));
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "gui_fixture.h"
 #include "main_window.h"
 #include "modal_answer.h"
+#include "settings_dialog.h"
+#include "status_fields.h"
 
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -71,6 +74,111 @@ TEST_F(MainWindowTest, CancellingTheSaveOfAChangedAdministrationKeepsTheProgramR
 
     admin->model().setChanged(false);
     EXPECT_TRUE(window.close());
+}
+
+TEST_F(MainWindowTest, ChildrenKeepTheMaximisedStateTheUserLastGaveThemAcrossRestarts) {
+    {
+        MainWindow window(*env);
+        window.show();
+        AdminWindow* admin = window.newAdministration();
+        QMdiSubWindow* child = window.mdiArea()->currentSubWindow();
+        ASSERT_EQ(child->widget(), admin);
+        EXPECT_TRUE(child->isMaximized()); // first start: children open maximised
+        child->showNormal();
+        EXPECT_TRUE(window.close()); // the child is gone before the frame stores its settings
+    }
+    EXPECT_EQ(env->settings().readLong("Settings", "MdiWindMax", -1), 0);
+    MainWindow window(*env);
+    window.show();
+    window.newAdministration();
+    EXPECT_FALSE(window.mdiArea()->currentSubWindow()->isMaximized());
+}
+
+TEST_F(MainWindowTest, StatusFieldsShowTheActiveChildsTextsAndEmptyWithoutAChild) {
+    MainWindow window(*env);
+    window.show();
+    AdminWindow* first = window.newAdministration();
+    AdminWindow* second = window.newAdministration();
+    uibars::StatusFields& status = *window.statusFields();
+    emit second->statusText(500, "Objekte 3");
+    EXPECT_EQ(status.fieldText(500), "Objekte 3");
+    emit first->statusText(500, "Objekte 9"); // an inactive child does not speak
+    EXPECT_EQ(status.fieldText(500), "Objekte 3");
+
+    window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    EXPECT_EQ(status.fieldText(500), ""); // the newly active child filled in its own texts
+
+    window.command(17); // close all
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(status.fieldText(500), "");
+    EXPECT_EQ(status.fieldText(501), "");
+}
+
+TEST_F(MainWindowTest, ArrangeCommandsLayChildrenSideBySideOrOneBelowTheOther) {
+    env->settings().writeLong("Settings", "MdiWindMax", 1);
+    MainWindow window(*env);
+    window.showNormal();
+    window.resize(900, 700);
+    window.newAdministration();
+    window.newAdministration();
+    const QSize space = window.mdiArea()->viewport()->size();
+    const auto children = window.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+
+    ASSERT_TRUE(window.command(12));
+    EXPECT_EQ(children[0]->geometry(), QRect(0, 0, space.width() / 2, space.height()));
+    EXPECT_EQ(children[1]->geometry().left(), space.width() / 2);
+    EXPECT_EQ(children[1]->geometry().right(), space.width() - 1);
+    EXPECT_FALSE(children[1]->isMaximized());
+
+    ASSERT_TRUE(window.command(14));
+    EXPECT_EQ(children[0]->geometry(), QRect(0, 0, space.width(), space.height() / 2));
+    EXPECT_EQ(children[1]->geometry().top(), space.height() / 2);
+    EXPECT_EQ(children[1]->geometry().bottom(), space.height() - 1);
+
+    children[0]->showMinimized();
+    ASSERT_TRUE(window.command(13)); // the minimised child moves to the bottom edge
+    EXPECT_EQ(children[0]->geometry().bottom(), space.height() - 1);
+    EXPECT_EQ(children[0]->geometry().left(), 0);
+}
+
+TEST_F(MainWindowTest, AStartDropsAVanishedRecentFileButKeepsAMalformedOne) {
+    const auto other = folder.write("other.eax", kAdmin);
+    const auto broken = folder.write("broken.eax", "<AUTOMATION><FILEFARM>");
+    const std::string gone = (folder.path() / "gone.eax").string();
+    for (const std::string& newest : {gone, broken.string()}) {
+        env->settings().pushRecent(other.string());
+        env->settings().pushRecent(newest);
+        MainWindow window(*env);
+        answerModals({[](QWidget* box) { clickButton(box, QMessageBox::Ok); }});
+        window.openLastAdministration();
+        EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty()) << newest;
+        const auto recent = env->settings().recentList();
+        ASSERT_FALSE(recent.empty());
+        EXPECT_EQ(recent.front() == newest, newest != gone) << newest;
+        EXPECT_EQ(recent.back(), other.string());
+    }
+}
+
+TEST_F(MainWindowTest, SettingsDialogStoresBothChoicesOnOkOnly) {
+    env->settings().writeLong("Settings", "AutoLink", 0);
+    const auto boxes = [](const SettingsDialog& dialog) {
+        return dialog.findChildren<QCheckBox*>(); // plug adjustment, then automatic linking
+    };
+    SettingsDialog cancelled(*env);
+    ASSERT_EQ(boxes(cancelled).size(), 2);
+    EXPECT_TRUE(boxes(cancelled)[0]->isChecked()); // the default
+    EXPECT_FALSE(boxes(cancelled)[1]->isChecked());
+    boxes(cancelled)[0]->setChecked(false);
+    cancelled.reject();
+    EXPECT_EQ(env->settings().readLong("Settings", "AutoPlugAdjust", -1), -1);
+
+    SettingsDialog accepted(*env);
+    boxes(accepted)[0]->setChecked(false);
+    boxes(accepted)[1]->setChecked(true);
+    accepted.accept();
+    const SettingsStore reread(folder.path() / "user", folder.path() / "machine", "Software\\Test");
+    EXPECT_EQ(reread.readLong("Settings", "AutoPlugAdjust", -1), 0);
+    EXPECT_EQ(reread.readLong("Settings", "AutoLink", -1), 1);
 }
 
 } // namespace

@@ -147,6 +147,11 @@ TEST_F(SettingsStoreTest, RecentListIsMostRecentFirstWithoutDuplicatesAndBounded
     ASSERT_EQ(reopened.size(), SettingsStore::kRecentMax);
     EXPECT_EQ(reopened.front(), "/jobs/9.eax");
     EXPECT_EQ(reopened.back(), "/jobs/2.eax");
+
+    store.removeRecent("/jobs/5.eax"); // the others keep their order and close the gap
+    const auto shortened = SettingsStore::open(kRoot).recentList();
+    ASSERT_EQ(shortened.size(), SettingsStore::kRecentMax - 1);
+    EXPECT_EQ(shortened.at(4), "/jobs/4.eax");
 }
 
 } // namespace

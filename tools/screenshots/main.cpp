@@ -1,11 +1,13 @@
 // Renders the main views of the desktop program into PNG files, in German and in English:
-// the frame with an administration and a selected job, and the execute window after a finished run.
+// the frame with an administration and a selected job, the job editor at two zoom levels (German
+// only: a sheet has no words of its own) and the execute window after a finished run.
 // Runs on Qt's offscreen platform; every setting lives in a temporary folder.
 //
 // usage: ravelin-screenshots OUTPUT_DIR EXAMPLES_DIR
 
 #include "admin_window.h"
 #include "execute_window.h"
+#include "job_editor.h"
 #include "main_window.h"
 #include "settings_store.h"
 #include "shell_environment.h"
@@ -97,6 +99,20 @@ int main(int argc, char** argv) {
         window->showMaximized();
         selectFirstJob(*window->tree());
         ok = shoot(frame, output / ("frame-" + std::string(suffix) + ".png")) && ok;
+        if (JobEditor* editor = window->editor(); editor != nullptr && code == 49) {
+            // The job sheet alone, with one current and one further selected object and a
+            // selected link, at the default zoom and enlarged.
+            editor->edits().selectNext();
+            editor->edits().selectNext();
+            editor->job().objects().front()->markSelected();
+            editor->job().links().front()->setSelected(true);
+            editor->resize(1100, 520);
+            for (const int zoom : {80, 160}) {
+                editor->setZoom(zoom);
+                ok = shoot(*editor, output / ("editor-zoom" + std::to_string(zoom) + ".png")) && ok;
+            }
+            editor->setZoom(80);
+        }
 
         ExecuteWindow run(env, examples / "lines" / "lines.atp");
         run.resize(1000, 520);

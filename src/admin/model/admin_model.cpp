@@ -94,6 +94,16 @@ bool AdminModel::save(const std::filesystem::path& path) {
     return true;
 }
 
+bool AdminModel::switchLanguage(int languageCode, AdminTexts texts) {
+    if (!leaveJob()) {
+        return false;
+    }
+    m_services.languageCode = languageCode;
+    m_services.texts = std::move(texts);
+    rescan();
+    return true;
+}
+
 // --- What the tree shows -----------------------------------------------------------------------
 
 bool AdminModel::serverFarmShown() const {

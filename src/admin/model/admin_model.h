@@ -93,6 +93,10 @@ public:
 
     // Scans every folder again (the open job stays open).
     void rescan();
+    // Follows a language switch: the demo folder holds the new language's sample jobs and new
+    // items take the new default names. The open job is left first (saved when changed), since
+    // its folder may change; false when that save failed, and nothing changes then.
+    bool switchLanguage(int languageCode, AdminTexts texts);
     void rescanFolder(std::size_t folder);
 
     // --- Servers -------------------------------------------------------------------------------

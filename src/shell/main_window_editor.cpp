@@ -1,0 +1,77 @@
+// The frame's menus for the open job's editor: edit commands and one entry per object kind.
+
+#include "admin_window.h"
+#include "job_editor.h"
+#include "main_window.h"
+#include "shell_environment.h"
+#include "shell_strings.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace ravelin {
+
+namespace {
+
+constexpr int kMenuEdit = 14098;
+constexpr int kMenuObjects = 14099;
+
+} // namespace
+
+void MainWindow::createEditorMenus() {
+    using namespace editorcommand;
+    QMenu* edit = menuBar()->addMenu(QString());
+    m_menus.emplace_back(edit, kMenuEdit);
+    addCommand(edit, kUndo, QKeySequence::Undo);
+    addCommand(edit, kRedo, QKeySequence::Redo);
+    edit->addSeparator();
+    for (const int id : {kCut, kCopy, kPaste, kDelete}) {
+        addCommand(edit, id);
+    }
+    edit->addSeparator();
+    addCommand(edit, kSelectAll);
+    edit->addSeparator();
+    addCommand(edit, kZoomIn, QKeySequence::ZoomIn);
+    addCommand(edit, kZoomOut, QKeySequence::ZoomOut);
+    edit->addSeparator();
+    addCommand(edit, kReadOnly)->setCheckable(true);
+    addCommand(edit, kDemo)->setCheckable(true);
+
+    QMenu* objects = menuBar()->addMenu(QString());
+    m_menus.emplace_back(objects, kMenuObjects);
+    for (const int id : addObjectCommands()) {
+        addCommand(objects, id)->setIcon(addObjectIcon(id));
+    }
+    for (QMenu* menu : {edit, objects}) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateEditorMenu(menu); });
+        // Shortcuts stay usable whatever the menu showed last; the editor refuses what it must.
+        connect(menu, &QMenu::aboutToHide, this, [menu] {
+            for (QAction* action : menu->actions()) {
+                action->setEnabled(true);
+            }
+        });
+    }
+}
+
+void MainWindow::updateEditorMenu(QMenu* menu) {
+    const AdminWindow* admin = activeAdministration();
+    JobEditor* editor = admin != nullptr ? admin->editor() : nullptr;
+    for (const auto& [action, id] : m_actions) {
+        if (!menu->actions().contains(action)) {
+            continue;
+        }
+        action->setEnabled(editor != nullptr && editor->commandEnabled(id));
+        action->setChecked(editor != nullptr && editor->commandChecked(id));
+        if (id == editorcommand::kUndo || id == editorcommand::kRedo) {
+            // "Undo: <operation>"; without one only the words before the colon stay.
+            const QString base = m_env.text(shellstring::kMenuEntryBase + id);
+            const qsizetype colon = base.indexOf(QLatin1Char(':'));
+            const QString name = editor == nullptr            ? QString()
+                                 : id == editorcommand::kUndo ? editor->undoName()
+                                                              : editor->redoName();
+            action->setText(colon < 0 ? base : base.left(colon + 1) + QLatin1Char(' ') + name);
+        }
+    }
+}
+
+} // namespace ravelin
