@@ -76,6 +76,10 @@ void EditHistory::dropNewest() {
     }
 }
 
+void EditHistory::clearRedo() {
+    m_redo.clear();
+}
+
 bool EditHistory::restore(TASKPOOL& job, std::deque<std::unique_ptr<Record>>& from,
                           std::deque<std::unique_ptr<Record>>& to) {
     if (from.empty()) {

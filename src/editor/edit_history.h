@@ -55,6 +55,8 @@ public:
     PushResult push(UndoCode code, bool keepRedo = false);
     // Drops the newest undo record without applying it (an edit that was cancelled).
     void dropNewest();
+    // Forgets the redo records (a change recorded with keepRedo went through after all).
+    void clearRedo();
     // Restores the newest undo / redo record, moving the current job's content into it and the
     // record onto the other stack (no copy is made, so this cannot run out of memory). The job's
     // own settings (read-only, demo, raster, grid, name, version) stay as they are: no recorded

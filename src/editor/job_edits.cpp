@@ -154,8 +154,11 @@ LINK* JobEdits::moveLinkEnd(LINK& link, PLUG& to) {
     if (!record(UndoCode::MoveLink)) {
         return nullptr;
     }
+    // The link keeps being what it was, only its end moves: an inactive link stays inactive.
+    const bool active = link.active();
     m_job->removeLink(link);
     LINK& moved = m_job->addLink(from, to);
+    moved.setActive(active);
     adjustPlugsIfWanted();
     notify(EditNotice::LinkAdded);
     return &moved;
@@ -241,8 +244,9 @@ bool JobEdits::setPlugSide(PLUG& plug, int side) {
 }
 
 bool JobEdits::beginEdit() {
+    // Redo survives until the dialog is accepted: a cancelled dialog changed nothing.
     m_editRecorded = !m_job->readOnly() &&
-                     m_history.push(UndoCode::EditObject) == EditHistory::PushResult::Pushed;
+                     m_history.push(UndoCode::EditObject, true) == EditHistory::PushResult::Pushed;
     if (m_editRecorded) {
         notify(EditNotice::UndoPushed);
     }
@@ -255,6 +259,7 @@ void JobEdits::endEdit(bool accepted) {
     }
     m_editRecorded = false;
     if (accepted) {
+        m_history.clearRedo();
         m_job->setModified();
     } else {
         m_history.dropNewest();

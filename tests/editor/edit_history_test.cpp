@@ -96,13 +96,17 @@ TEST_F(EditHistoryTest, ANewChangeClearsRedoButUndoKeepsTheJobsSettings) {
     EXPECT_EQ(undoKey(static_cast<UndoCode>(99)), "Aux");
 }
 
-TEST_F(EditHistoryTest, ACancelledEditLeavesNoRecord) {
+TEST_F(EditHistoryTest, ACancelledEditLeavesNoRecordAndKeepsRedo) {
+    ASSERT_TRUE(edits.addObject(201));
+    ASSERT_TRUE(edits.undo());
     ASSERT_TRUE(edits.beginEdit());
     edits.endEdit(false);
     EXPECT_EQ(edits.history().undoCount(), 0u);
+    EXPECT_EQ(edits.history().redoCount(), 1u);
     ASSERT_TRUE(edits.beginEdit());
     edits.endEdit(true);
     EXPECT_EQ(edits.history().nextUndo(), UndoCode::EditObject);
+    EXPECT_EQ(edits.history().redoCount(), 0u);
     EXPECT_TRUE(job.modified());
 }
 

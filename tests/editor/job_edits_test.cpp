@@ -169,9 +169,11 @@ TEST_F(JobEditsTest, DuplicateLinksAreRefusedAndAMovedEndKeepsItsOldLink) {
     EXPECT_EQ(edits.history().undoCount(), 2u);
 
     OBJECT& d = place("D", 2000, 3000);
+    job.links()[0]->setActive(false);
     LINK* moved = edits.moveLinkEnd(*job.links()[0], in(d));
     ASSERT_TRUE(moved);
     EXPECT_EQ(&moved->to(), &in(d));
+    EXPECT_FALSE(moved->active()) << "only the end moves";
     EXPECT_EQ(job.links().size(), 2u);
     EXPECT_EQ(edits.history().nextUndo(), UndoCode::MoveLink);
 }
