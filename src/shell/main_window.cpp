@@ -8,6 +8,7 @@
 #include "folder_places.h"
 #include "icons.h"
 #include "job_editor.h"
+#include "kind_registry.h"
 #include "qt_text.h"
 #include "settings_dialog.h"
 #include "shell_environment.h"
@@ -52,11 +53,16 @@ constexpr int kSettings = 145;
 } // namespace command
 
 // The tool bar's buttons in their fixed order: run, save, zoom in, zoom out, then one button
-// per object kind that adds such an object to the open job.
+// per object kind this program can create that adds such an object to the open job (the Objects
+// menu lists the others greyed).
 std::vector<int> toolButtons() {
     std::vector<int> buttons = {104, 43, uibars::CommandBar::kSeparator,
                                 49,  50, uibars::CommandBar::kSeparator};
-    buttons.insert(buttons.end(), addObjectCommands().begin(), addObjectCommands().end());
+    for (const int id : addObjectCommands()) {
+        if (standardKinds().findByKind(kindOfAddCommand(id)) != nullptr) {
+            buttons.push_back(id);
+        }
+    }
     return buttons;
 }
 
