@@ -302,10 +302,16 @@ void AdminWindow::selectionChanged() {
     }
     const Selected item = selected();
     const auto type = static_cast<TreeItemType>(item.type);
+    const bool isJob = type == TreeItemType::Job || type == TreeItemType::DemoJob;
+    const auto folder = static_cast<std::size_t>(item.folder);
+    const auto index = static_cast<std::size_t>(item.index);
+    // A rebuilt tree selects the open job again: its editor, with its undo history, stays.
+    if (isJob && m_editor != nullptr && m_model.jobIsOpen(folder, index)) {
+        return;
+    }
     closeEditor(); // the editor must go before the job it shows
-    if (type == TreeItemType::Job || type == TreeItemType::DemoJob) {
-        if (TASKPOOL* job = m_model.openJob(static_cast<std::size_t>(item.folder),
-                                            static_cast<std::size_t>(item.index))) {
+    if (isJob) {
+        if (TASKPOOL* job = m_model.openJob(folder, index)) {
             openEditor(*job);
         }
         return;

@@ -64,13 +64,7 @@ protected:
         }
         return names;
     }
-    std::vector<std::string> boxKeys() const {
-        std::vector<std::string> keys;
-        for (const auto& box : ui.boxes) {
-            keys.push_back(box.key);
-        }
-        return keys;
-    }
+    std::vector<std::string> boxKeys() const { return ui.boxKeys(); }
 
     static constexpr std::size_t kExplicit = 0;
     static constexpr std::size_t kDemo = 1;

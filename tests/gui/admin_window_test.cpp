@@ -107,6 +107,19 @@ TEST_F(AdminWindowTest, AJobThatCannotBeSavedKeepsTheWindowOpenUnlessDiscarded) 
     EXPECT_TRUE(window.mayClose());
 }
 
+TEST_F(AdminWindowTest, RefreshKeepsTheOpenJobsEditorAndItsUndoSteps) {
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    window.tree()->setCurrentItem(findItem(window, "alpha"));
+    JobEditor* editor = window.editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->edits().addObject(201), nullptr);
+
+    EXPECT_TRUE(window.command(96)); // refresh saves the job and scans every folder again
+    EXPECT_EQ(window.editor(), editor);
+    EXPECT_EQ(editor->edits().history().undoCount(), 1U);
+}
+
 TEST_F(AdminWindowTest, LevelDialogPreselectsTheStoredLevelAndStoresEachChoiceAtOnce) {
     env->settings().writeLong("LastUsed", "ExecuteInfoLevel", 3);
     LevelDialog dialog(*env);

@@ -375,6 +375,11 @@ TASKPOOL* AdminModel::openJobDocument() const {
     return m_open ? m_open->job.get() : nullptr;
 }
 
+bool AdminModel::jobIsOpen(std::size_t folder, std::size_t job) const {
+    return folder < m_folders.size() && job < m_folders[folder].jobs.size() &&
+           isOpen(folder, m_folders[folder].jobs[job].name);
+}
+
 bool AdminModel::saveOpenJob() {
     if (!m_open || !m_open->job->modified()) {
         return true;

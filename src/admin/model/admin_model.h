@@ -151,6 +151,8 @@ public:
     // job. Returns the open job (owned by the model), or null when it cannot be loaded (shown).
     TASKPOOL* openJob(std::size_t folder, std::size_t job);
     TASKPOOL* openJobDocument() const;
+    // Whether that job is the open one.
+    bool jobIsOpen(std::size_t folder, std::size_t job) const;
     // Saves the open job when it was changed (a failure shows the box). True when nothing is
     // left unsaved.
     bool saveOpenJob();
