@@ -136,7 +136,8 @@ void JobEditor::paintEvent(QPaintEvent* event) {
                       m_look.scale.toPixelsY(kSheetHeight));
     painter.fillRect(visible, kBeyondSheet);
     painter.setClipRect(visible.intersected(sheet));
-    paintSheet(painter, job(), m_look, visible.intersected(sheet));
+    paintSheet(painter, job(), m_look, visible.intersected(sheet),
+               m_mode == DragMode::MoveLinkEnd ? m_dragLink : nullptr);
     painter.setClipping(false);
     paintOverlay(painter);
 }

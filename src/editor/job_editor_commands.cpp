@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <array>
 
 namespace ravelin {
@@ -269,6 +270,16 @@ bool JobEditor::pasteFromClipboard() {
 // Tab belongs to the sheet (it walks the objects), not to the focus chain.
 bool JobEditor::focusNextPrevChild(bool /*next*/) {
     return false;
+}
+
+void JobEditor::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y();
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || steps == 0) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    command(steps > 0 ? editorcommand::kZoomIn : editorcommand::kZoomOut);
+    event->accept();
 }
 
 void JobEditor::keyPressEvent(QKeyEvent* event) {

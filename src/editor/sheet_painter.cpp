@@ -116,8 +116,8 @@ void paintLink(QPainter& painter, const LINK& link, const SheetLook& look) {
     }
 }
 
-void paintSheet(QPainter& painter, const TASKPOOL& job, const SheetLook& look,
-                const QRect& visible) {
+void paintSheet(QPainter& painter, const TASKPOOL& job, const SheetLook& look, const QRect& visible,
+                const LINK* hidden) {
     const SheetScale& scale = look.scale;
     painter.fillRect(visible, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -139,7 +139,7 @@ void paintSheet(QPainter& painter, const TASKPOOL& job, const SheetLook& look,
     QVector<QLineF> plain;
     for (const auto& link : job.links()) {
         const SheetRect area = scale.toPixels(linkRect(*link, look.linkBoxSize));
-        if (!linkReach.intersects(toQRect(area).adjusted(0, 0, 1, 1))) {
+        if (link.get() == hidden || !linkReach.intersects(toQRect(area).adjusted(0, 0, 1, 1))) {
             continue;
         }
         if (link->selected() || !link->active()) {

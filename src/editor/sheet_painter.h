@@ -27,9 +27,10 @@ QFont captionFont(int fontSize, const SheetScale& scale);
 // The look at a scale: caption font and gap follow the zoom.
 SheetLook sheetLook(const SheetScale& scale, int linkBoxSize, int fontSize);
 
-// visible: the area to draw, in sheet pixels.
-void paintSheet(QPainter& painter, const TASKPOOL& job, const SheetLook& look,
-                const QRect& visible);
+// visible: the area to draw, in sheet pixels. hidden: a link not to draw (the one whose end the
+// user is moving; the editor draws it following the mouse).
+void paintSheet(QPainter& painter, const TASKPOOL& job, const SheetLook& look, const QRect& visible,
+                const LINK* hidden = nullptr);
 void paintLink(QPainter& painter, const LINK& link, const SheetLook& look);
 
 } // namespace ravelin

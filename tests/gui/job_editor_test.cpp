@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <fstream>
 #include <iterator>
 
@@ -65,13 +66,7 @@ protected:
     void key(int keyCode, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(editor.get(), static_cast<Qt::Key>(keyCode), modifiers);
     }
-    std::vector<std::string> boxKeys() const {
-        std::vector<std::string> keys;
-        for (const auto& box : ui.boxes) {
-            keys.push_back(box.key);
-        }
-        return keys;
-    }
+    std::vector<std::string> boxKeys() const { return ui.boxKeys(); }
     // Runs the first enabled entry of a context menu whose text is text.
     static bool trigger(QMenu& menu, const QString& text) {
         for (QAction* action : menu.actions()) {
@@ -345,6 +340,19 @@ TEST_F(JobEditorTest, ZoomStepsAreStoredAndBounded) {
     editor->command(editorcommand::kZoomIn);
     EXPECT_EQ(editor->zoom(), 1000);
     EXPECT_FALSE(editor->commandEnabled(editorcommand::kZoomIn));
+
+    // Ctrl and the wheel zoom; the wheel alone scrolls.
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(50, 50), editor->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(editor->viewport(), &event);
+    };
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(editor->zoom(), 833);
+    const int top = editor->verticalScrollBar()->value();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(editor->zoom(), 833);
+    EXPECT_GT(editor->verticalScrollBar()->value(), top);
 }
 
 TEST_F(JobEditorTest, FrameCommandsReachTheOpenJobWhoseWorkIsCopiedAndSaved) {
