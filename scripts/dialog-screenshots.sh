@@ -8,4 +8,4 @@ build="${BUILD_DIR:-build}"
 cmake --build "$build" --target gui_tests ravelin_catalogues
 mkdir -p doc/screenshots/dialogs
 QT_QPA_PLATFORM=offscreen RAVELIN_DIALOG_SCREENSHOTS="$PWD/doc/screenshots/dialogs" \
-    "$build/bin/gui_tests" --gtest_filter='DialogScreenshots*.*'
+    "$build/bin/gui_tests" --gtest_filter='DialogScreenshots.*'

@@ -22,8 +22,6 @@ namespace ravelin {
 namespace {
 
 constexpr int kPairColumns = 3400;
-constexpr int kIncludeColumns = 3401;
-constexpr int kExcludeColumns = 3402;
 // Whole rows up to what reading the job file gives back.
 constexpr std::size_t kMaxListText = kMaxFileList - 1;
 
@@ -104,56 +102,26 @@ CopyFilesDialog::CopyFilesDialog(QWidget* parent, ACTION_COPY_FILES& action,
         },
         true);
     m_pairs->setRows(settings.folderPairs);
-    m_includes = new NameListEditor(context, columns(catalogue, kIncludeColumns,
-                                                     "Einschlie\xDF"
-                                                     "en|200"));
-    m_includes->setRows(settings.includes);
-    m_excludes = new NameListEditor(context, columns(catalogue, kExcludeColumns,
-                                                     "Ausschlie\xDF"
-                                                     "en|200"));
-    m_excludes->setRows(settings.excludes);
-
-    auto* patterns = new QHBoxLayout;
-    patterns->addWidget(m_includes);
-    patterns->addWidget(m_excludes);
-    auto* options = new QHBoxLayout;
-    options->addWidget(createOptions(settings));
-    m_age = new AgeFilterBox(context, settings.age);
-    options->addWidget(m_age);
-    body()->addWidget(m_pairs, 2);
-    body()->addLayout(patterns, 1);
-    body()->addLayout(options);
-}
-
-QWidget* CopyFilesDialog::createOptions(const CopyFilesSettings& settings) {
-    const Catalogue& catalogue = context().catalogue;
-    auto* group = new QGroupBox(resourceText(catalogue, 21026, "Optionen"));
-    auto* layout = new QVBoxLayout(group);
-    const auto add = [&](int id, std::string_view fallback, bool checked) {
-        auto* box = new QCheckBox(resourceText(catalogue, id, fallback));
-        box->setChecked(checked);
-        layout->addWidget(box);
-        return box;
-    };
-    m_newerThanDest =
-        add(21010, "Nur Dateien, die neuer sind als ihr Ziel", settings.newerThanDest);
-    m_destExistsNot = add(21011, "Nur Dateien, deren Ziel nicht existiert", settings.destExistsNot);
-    m_subDirs = add(21014, "Unterverzeichnisse einbeziehen", settings.subDirs);
-    m_emptyDirs = add(21015, "Leere Verzeichnisse kopieren", settings.emptyDirs);
-    layout->addStretch();
-    return group;
+    m_fileSet.emplace(*body(), m_pairs, context, settings.includes, settings.excludes,
+                      settings.age);
+    m_newerThanDest = m_fileSet->addOption(21010, "Nur Dateien, die neuer sind als ihr Ziel",
+                                           settings.newerThanDest);
+    m_destExistsNot = m_fileSet->addOption(21011, "Nur Dateien, deren Ziel nicht existiert",
+                                           settings.destExistsNot);
+    m_subDirs = m_fileSet->addOption(21014, "Unterverzeichnisse einbeziehen", settings.subDirs);
+    m_emptyDirs = m_fileSet->addOption(21015, "Leere Verzeichnisse kopieren", settings.emptyDirs);
 }
 
 void CopyFilesDialog::apply() {
     CopyFilesSettings settings = m_action.settings();
     settings.folderPairs = m_pairs->rows(kMaxListText);
-    settings.includes = m_includes->rows(kMaxListText);
-    settings.excludes = m_excludes->rows(kMaxListText);
+    settings.includes = m_fileSet->includes()->rows(kMaxListText);
+    settings.excludes = m_fileSet->excludes()->rows(kMaxListText);
     settings.newerThanDest = m_newerThanDest->isChecked();
     settings.destExistsNot = m_destExistsNot->isChecked();
     settings.subDirs = m_subDirs->isChecked();
     settings.emptyDirs = m_emptyDirs->isChecked();
-    settings.age = m_age->value(settings.age);
+    settings.age = m_fileSet->age()->value(settings.age);
     m_action.setSettings(std::move(settings));
 }
 

@@ -3,8 +3,11 @@
 // The copy action's dialog: the folder pairs (edited through the pair dialog), the inclusion
 // and exclusion patterns (edited in place), the selection options and the age filter.
 
+#include "file_set_panels.h"
 #include "files/action_copy_files.h"
 #include "object_dialog.h"
+
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -48,29 +51,25 @@ public:
     CopyFilesDialog(QWidget* parent, ACTION_COPY_FILES& action, const DialogContext& context);
 
     PairListEditor* pairList() const { return m_pairs; }
-    NameListEditor* includeList() const { return m_includes; }
-    NameListEditor* excludeList() const { return m_excludes; }
+    NameListEditor* includeList() const { return m_fileSet->includes(); }
+    NameListEditor* excludeList() const { return m_fileSet->excludes(); }
     QCheckBox* newerThanDestBox() const { return m_newerThanDest; }
     QCheckBox* destExistsNotBox() const { return m_destExistsNot; }
     QCheckBox* subDirsBox() const { return m_subDirs; }
     QCheckBox* emptyDirsBox() const { return m_emptyDirs; }
-    AgeFilterBox* ageFilter() const { return m_age; }
+    AgeFilterBox* ageFilter() const { return m_fileSet->age(); }
 
 protected:
     void apply() override;
 
 private:
-    QWidget* createOptions(const CopyFilesSettings& settings);
-
     ACTION_COPY_FILES& m_action;
     PairListEditor* m_pairs = nullptr;
-    NameListEditor* m_includes = nullptr;
-    NameListEditor* m_excludes = nullptr;
     QCheckBox* m_newerThanDest = nullptr;
     QCheckBox* m_destExistsNot = nullptr;
     QCheckBox* m_subDirs = nullptr;
     QCheckBox* m_emptyDirs = nullptr;
-    AgeFilterBox* m_age = nullptr;
+    std::optional<FileSetPanels> m_fileSet;
 };
 
 // Opener for the registry: false when object is no copy action or the dialog was cancelled.

@@ -3,8 +3,11 @@
 // The delete action's dialog: the folders and the inclusion and exclusion patterns (edited in
 // place; folders also chosen by browsing), the options and the age filter.
 
+#include "file_set_panels.h"
 #include "files/action_delete_files.h"
 #include "object_dialog.h"
+
+#include <optional>
 
 class QCheckBox;
 
@@ -20,27 +23,23 @@ public:
     DeleteFilesDialog(QWidget* parent, ACTION_DELETE_FILES& action, const DialogContext& context);
 
     NameListEditor* folderList() const { return m_folders; }
-    NameListEditor* includeList() const { return m_includes; }
-    NameListEditor* excludeList() const { return m_excludes; }
+    NameListEditor* includeList() const { return m_fileSet->includes(); }
+    NameListEditor* excludeList() const { return m_fileSet->excludes(); }
     QCheckBox* subDirsBox() const { return m_subDirs; }
     QCheckBox* deleteEmptyDirsBox() const { return m_deleteEmptyDirs; }
     QCheckBox* deleteEmptySubDirsBox() const { return m_deleteEmptySubDirs; }
-    AgeFilterBox* ageFilter() const { return m_age; }
+    AgeFilterBox* ageFilter() const { return m_fileSet->age(); }
 
 protected:
     void apply() override;
 
 private:
-    QWidget* createOptions(const DeleteFilesSettings& settings);
-
     ACTION_DELETE_FILES& m_action;
     NameListEditor* m_folders = nullptr;
-    NameListEditor* m_includes = nullptr;
-    NameListEditor* m_excludes = nullptr;
     QCheckBox* m_subDirs = nullptr;
     QCheckBox* m_deleteEmptyDirs = nullptr;
     QCheckBox* m_deleteEmptySubDirs = nullptr;
-    AgeFilterBox* m_age = nullptr;
+    std::optional<FileSetPanels> m_fileSet;
 };
 
 // Opener for the registry: false when object is no delete action or the dialog was cancelled.

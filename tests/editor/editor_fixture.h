@@ -45,13 +45,7 @@ protected:
         }
         return text;
     }
-    std::vector<std::string> boxKeys() const {
-        std::vector<std::string> keys;
-        for (const auto& box : ui.boxes) {
-            keys.push_back(box.key);
-        }
-        return keys;
-    }
+    std::vector<std::string> boxKeys() const { return ui.boxKeys(); }
 
     TASKPOOL job{standardKinds()};
     RecordingUserInterface ui;

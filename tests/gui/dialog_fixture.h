@@ -46,13 +46,7 @@ protected:
     static void pressOk(ObjectDialog& dialog) {
         dialog.buttons()->button(QDialogButtonBox::Ok)->click();
     }
-    std::vector<std::string> boxKeys() const {
-        std::vector<std::string> keys;
-        for (const auto& box : ui.boxes) {
-            keys.push_back(box.key);
-        }
-        return keys;
-    }
+    std::vector<std::string> boxKeys() const { return ui.boxKeys(); }
 
     TASKPOOL job{standardKinds()};
     RecordingUserInterface ui;

@@ -3,6 +3,7 @@
 // kind has a dialog.
 
 #include "action_dialog_samples.h"
+#include "copy_files_dialog.h"
 #include "dialog_widgets.h"
 #include "events/event_timer.h"
 #include "file_dialog_samples.h"
@@ -13,6 +14,7 @@
 #include "object.h"
 #include "property_dialogs.h"
 #include "recording_user_interface.h"
+#include "rename_files_dialog.h"
 #include "taskpool.h"
 
 #include <cstdlib>
@@ -66,17 +68,20 @@ const Screenshot kScreenshots[] = {
     {"write_log", 108, sampleWriteLog},
 };
 
-class DialogScreenshots : public GuiTest {};
+// The installed German texts beside the test program.
+class DialogScreenshots : public GuiTest {
+protected:
+    DialogScreenshots() { german.loadLanguage(49); }
 
-TEST_F(DialogScreenshots, RenderEveryDialog) {
     const char* target = std::getenv("RAVELIN_DIALOG_SCREENSHOTS");
-    // The installed German texts beside the test program.
-    ShellEnvironment german(
+    ShellEnvironment german{
         RAVELIN_BIN_DIR, Branding{},
-        SettingsStore(folder.path() / "shots", folder.path() / "shots-m", "Software\\Test"));
-    german.loadLanguage(49);
+        SettingsStore(folder.path() / "shots", folder.path() / "shots-m", "Software\\Test")};
     RecordingUserInterface ui;
     DialogContext context{german.catalogue(), ui, german.settings(), german.globals()};
+};
+
+TEST_F(DialogScreenshots, RenderEveryDialog) {
     TASKPOOL job(standardKinds());
     OBJECT& before = job.appendObject(job.createObject(200)); // offers its variable
     before.CreatePlugs();
@@ -106,6 +111,19 @@ TEST_F(DialogScreenshots, RenderEveryDialog) {
         standardPropertyDialogs().open(nullptr, object, context);
         EXPECT_TRUE(saved) << file;
     }
+}
+
+// The two pair dialogs the file-set dialogs open for a row.
+TEST_F(DialogScreenshots, RenderBothPairDialogs) {
+    if (target == nullptr) {
+        GTEST_SKIP() << "RAVELIN_DIALOG_SCREENSHOTS not set";
+    }
+    FolderPairDialog folders(nullptr, context, "/srv/daten/eingang", "/srv/sicherung/eingang");
+    EXPECT_TRUE(
+        saveDialogScreenshot(folders, std::filesystem::path(target) / "copy_files_pair.png"));
+    NamePairDialog names(nullptr, context, "*.log", "*.old");
+    EXPECT_TRUE(
+        saveDialogScreenshot(names, std::filesystem::path(target) / "rename_files_pair.png"));
 }
 
 } // namespace

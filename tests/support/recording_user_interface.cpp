@@ -45,6 +45,15 @@ PopupAnswer RecordingUserInterface::popup(const PopupRequest& request) {
     return nextAnswer(popupAnswers, PopupAnswer::Ok);
 }
 
+std::vector<std::string> RecordingUserInterface::boxKeys() const {
+    const std::lock_guard lock(m_mutex);
+    std::vector<std::string> keys;
+    for (const Box& box : boxes) {
+        keys.push_back(box.key);
+    }
+    return keys;
+}
+
 std::vector<std::string> RecordingUserInterface::runInfoKeys() const {
     const std::lock_guard lock(m_mutex);
     std::vector<std::string> keys;

@@ -31,8 +31,9 @@ public:
     BreakDecision breakPoint(const BreakPointRequest& request) override;
     PopupAnswer popup(const PopupRequest& request) override;
 
-    // The keys of runInfoLines in order, for compact expectations.
+    // The keys of runInfoLines / boxes in order, for compact expectations.
     std::vector<std::string> runInfoKeys() const;
+    std::vector<std::string> boxKeys() const;
 
     // What happened.
     std::vector<Box> boxes;
