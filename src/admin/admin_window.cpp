@@ -632,8 +632,8 @@ bool AdminWindow::saveAs() {
 bool AdminWindow::mayClose() {
     // A job that cannot be written (its folder vanished, the disk is full) keeps the window open
     // unless the user agrees to lose its changes; the failure itself has been shown.
-    if (TASKPOOL* job = m_model.openJobDocument(); job && !m_model.saveOpenJob() &&
-                                                   !m_env.ui().questionBox("DiscardJobChanges")) {
+    if (TASKPOOL* job = m_model.openJobDocument();
+        job && !m_model.saveOpenJob() && !m_env.ui().questionBox("DiscardJobChanges")) {
         return false;
     }
     closeEditor();
