@@ -4,6 +4,8 @@
 #include "kind_registry.h"
 #include "qt_text.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <utility>
 
 namespace ravelin {
@@ -33,6 +35,16 @@ const KindTable& ShellEnvironment::kinds() const {
 void ShellEnvironment::loadLanguage(int code) {
     m_catalogue = Catalogue::load(m_programDir, code);
     m_languageCode = code;
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    QCoreApplication::removeTranslator(&m_qtTexts);
+    // Without Qt's translations installed the buttons keep Qt's English words.
+    const QString locale = code == kLanguageEnglish ? QStringLiteral("en") : QStringLiteral("de");
+    if (m_qtTexts.load(QStringLiteral("qtbase_") + locale,
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&m_qtTexts);
+    }
 }
 
 QString ShellEnvironment::text(int id, std::string_view fallback) const {

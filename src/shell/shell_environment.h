@@ -13,6 +13,7 @@
 #include "settings_store.h"
 
 #include <QString>
+#include <QTranslator>
 #include <filesystem>
 #include <string_view>
 
@@ -39,7 +40,8 @@ public:
     // The language code as stored (0 for a fresh installation, meaning German).
     int languageCode() const { return m_languageCode; }
 
-    // Loads the catalogue and resource strings of code. Stores nothing.
+    // Loads the catalogue and resource strings of code, and Qt's own texts (the standard buttons
+    // of boxes and dialogs) in that language where they are installed. Stores nothing.
     void loadLanguage(int code);
     // A resource string of the current language; the German one when the language lacks it, the
     // fallback (or else the number) when no table has it.
@@ -55,6 +57,7 @@ private:
     GlobalVariables m_globals;
     Catalogue m_catalogue;
     GuiUserInterface m_ui;
+    QTranslator m_qtTexts;
     int m_languageCode = 0;
 };
 

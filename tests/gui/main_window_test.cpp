@@ -6,9 +6,11 @@
 #include "status_fields.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace ravelin::testing {
 namespace {
@@ -44,8 +46,16 @@ TEST_F(MainWindowTest, LanguageSwitchRetranslatesTheMenusAndStoresTheChoice) {
     EXPECT_TRUE(window.switchLanguage(env->languageCode())); // the same language writes nothing
     EXPECT_FALSE(std::filesystem::exists(env->settings().filePath(Hive::User)));
 
+    // Qt's own standard buttons follow the language too.
+    const auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+    };
+    EXPECT_EQ(cancelText(), "Abbrechen");
+
     EXPECT_TRUE(window.switchLanguage(kLanguageEnglish));
     EXPECT_EQ(fileMenu->text(), "&File");
+    EXPECT_EQ(cancelText(), "Cancel");
     EXPECT_EQ(env->settings().readLong("Settings", "ApplicationLanguage", 0), 44);
     EXPECT_EQ(env->settings().readLong("Settings", "ServerLanguage", 0, Hive::Machine), 44);
 }
