@@ -127,6 +127,7 @@ private:
     void releaseLink(QPoint viewportPoint);
     void releaseBand();
     void updateCursor(QPoint viewportPoint);
+    void scrollTowards(QPoint viewportPoint);
     void paintOverlay(QPainter& painter) const;
 
     // Keyboard and commands (job_editor_commands.cpp).

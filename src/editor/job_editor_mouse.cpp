@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace ravelin {
@@ -66,9 +67,23 @@ void JobEditor::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     updateCursor(at);
     if (m_mode != DragMode::Idle) {
+        scrollTowards(at);
         m_dragCurrent = sheetPixels(at);
         viewport()->update();
     }
+}
+
+// A drag that leaves the window brings the sheet beyond its edge into view, by as far as the
+// mouse went past the edge: the sheet is far larger than any window.
+void JobEditor::scrollTowards(QPoint viewportPoint) {
+    const QRect area = viewport()->rect();
+    const auto overshoot = [](int position, int low, int high) {
+        return position < low ? position - low : position > high ? position - high : 0;
+    };
+    const int dx = overshoot(viewportPoint.x(), area.left(), area.right());
+    const int dy = overshoot(viewportPoint.y(), area.top(), area.bottom());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }
 
 void JobEditor::mouseReleaseEvent(QMouseEvent* event) {

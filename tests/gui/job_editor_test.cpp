@@ -144,6 +144,9 @@ TEST_F(JobEditorTest, RubberBandSelectsEnclosedObjectsAndTheLinksBetweenThem) {
     ASSERT_TRUE(editor->command(kAddImmediate));
     ASSERT_TRUE(editor->command(kAddWait));
     add(kWait, {4000, 3000}); // outside the band
+    // Back to the sheet's corner, so that the band is drawn inside the window.
+    editor->horizontalScrollBar()->setValue(0);
+    editor->verticalScrollBar()->setValue(0);
     const SheetRect first = job.objects()[0]->rect();
     const SheetRect second = job.objects()[1]->rect();
     drag(editor->viewportPoint({first.left - 60, first.top - 60}),
@@ -154,6 +157,11 @@ TEST_F(JobEditorTest, RubberBandSelectsEnclosedObjectsAndTheLinksBetweenThem) {
     QTest::mouseClick(view(), Qt::LeftButton, {}, editor->viewportPoint({9000, 8000}));
     EXPECT_EQ(job.selectedObjectCount(), 0u);
     EXPECT_EQ(job.selectedLinkCount(), 0u);
+
+    // A band drawn past the window's right edge brings the sheet beyond it into view.
+    const int left = editor->horizontalScrollBar()->value();
+    drag(QPoint(20, 20), QPoint(view()->width() + 40, 20));
+    EXPECT_GT(editor->horizontalScrollBar()->value(), left);
 }
 
 TEST_F(JobEditorTest, MovingALinkEndRefusesADuplicateAndKeepsTheOldLink) {
