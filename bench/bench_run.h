@@ -3,13 +3,13 @@
 // A job with a run attached, for benchmarks: run-information lines go nowhere, time comes from a
 // manual clock.
 
-#include "catalogue.h"
-#include "clock.h"
-#include "global_variables.h"
-#include "kind_registry.h"
-#include "run_context.h"
-#include "taskpool.h"
-#include "user_interface.h"
+#include "core/catalogue.h"
+#include "core/clock.h"
+#include "core/global_variables.h"
+#include "core/run_context.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "objects/kind_registry.h"
 
 namespace ravelin::bench {
 

@@ -2,13 +2,13 @@
 // undo snapshot and the plug adjustment that follow every move, one undo, and the snapshot on
 // its own next to a copy through the job file's element form with links found by name.
 
-#include "catalogue.h"
-#include "job_edits.h"
-#include "job_file.h"
-#include "job_snapshot.h"
-#include "kind_registry.h"
-#include "taskpool.h"
-#include "user_interface.h"
+#include "core/catalogue.h"
+#include "core/job_file.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "editor/job_edits.h"
+#include "editor/job_snapshot.h"
+#include "objects/kind_registry.h"
 
 #include <string>
 

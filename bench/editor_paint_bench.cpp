@@ -3,11 +3,11 @@
 // out so far that the whole sheet, every object and link, is drawn at once. A repaint should stay
 // under 16 ms, one frame at 60 Hz. The hit test runs on every mouse move, so it is measured too.
 
-#include "editor_hit_test.h"
-#include "kind_registry.h"
-#include "object.h"
-#include "sheet_painter.h"
-#include "taskpool.h"
+#include "core/object.h"
+#include "core/taskpool.h"
+#include "editor/editor_hit_test.h"
+#include "editor/sheet_painter.h"
+#include "objects/kind_registry.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,9 +2,9 @@
 // variables, a fan-out into 100 branches, and the cost of one timer poll.
 
 #include "bench_run.h"
-#include "engine.h"
-#include "events/event_timer.h"
-#include "flow/flowctl_condition.h"
+#include "core/engine.h"
+#include "objects/events/event_timer.h"
+#include "objects/flow/flowctl_condition.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // memory a parsed tree takes relative to its text.
 
 #include "bench_documents.h"
-#include "xml_document.h"
+#include "xml/xml_document.h"
 
 #include <malloc.h>
 #include <pugixml.hpp>

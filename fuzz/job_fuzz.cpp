@@ -1,10 +1,10 @@
 // Any bytes given as a job must load or fail cleanly; a job that loads must save to text that
 // loads again into the same job.
 
-#include "job_file.h"
-#include "kind_registry.h"
-#include "taskpool.h"
-#include "xml_document.h"
+#include "core/job_file.h"
+#include "core/taskpool.h"
+#include "objects/kind_registry.h"
+#include "xml/xml_document.h"
 
 #include <cstdlib>
 #include <string_view>

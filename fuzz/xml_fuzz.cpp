@@ -2,7 +2,7 @@
 // saving must settle: a few rounds may drop what the dialect cannot carry (leading whitespace,
 // bytes the UTF-8 mode cannot name), after that the text must stay the same.
 
-#include "xml_document.h"
+#include "xml/xml_document.h"
 
 #include <cstdlib>
 #include <string_view>

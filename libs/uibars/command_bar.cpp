@@ -1,4 +1,4 @@
-#include "command_bar.h"
+#include "uibars/command_bar.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "status_fields.h"
+#include "uibars/status_fields.h"
 
 #include <QLabel>
 

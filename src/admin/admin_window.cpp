@@ -1,14 +1,14 @@
-#include "admin_window.h"
+#include "admin/admin_window.h"
 
-#include "cp1252.h"
-#include "execute_window.h"
-#include "icons.h"
-#include "job_editor.h"
-#include "level_dialog.h"
-#include "qt_text.h"
-#include "shell_environment.h"
-#include "shell_strings.h"
-#include "taskpool.h"
+#include "core/taskpool.h"
+#include "editor/job_editor.h"
+#include "platform/cp1252.h"
+#include "shell/execute_window.h"
+#include "shell/icons.h"
+#include "shell/level_dialog.h"
+#include "shell/qt_text.h"
+#include "shell/shell_environment.h"
+#include "shell/shell_strings.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 // information rows above an information pane. Context menus offer the model's operations; the
 // pane proportions are kept in the user settings.
 
-#include "admin_model.h"
+#include "admin/model/admin_model.h"
 
 #include <QWidget>
 #include <filesystem>

@@ -1,13 +1,13 @@
 // The open job's side of the administration window: its editor in the detail pane and the
 // information rows of its current object in the information pane.
 
-#include "admin_window.h"
-#include "dialog_context.h"
-#include "job_editor.h"
-#include "object.h"
-#include "qt_text.h"
-#include "shell_environment.h"
-#include "taskpool.h"
+#include "admin/admin_window.h"
+#include "core/object.h"
+#include "core/taskpool.h"
+#include "dialogs/dialog_context.h"
+#include "editor/job_editor.h"
+#include "shell/qt_text.h"
+#include "shell/shell_environment.h"
 
 #include <QSplitter>
 #include <QStackedWidget>

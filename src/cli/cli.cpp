@@ -1,7 +1,7 @@
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "cli_commands.h"
-#include "cli_environment.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_environment.h"
 
 #include <algorithm>
 #include <iostream>

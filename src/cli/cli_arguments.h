@@ -2,7 +2,7 @@
 
 // A small reader for the subcommands' arguments: positional words and "--name value" options.
 
-#include "cli_commands.h"
+#include "cli/cli_commands.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "cli_environment.h"
+#include "cli/cli_environment.h"
 
-#include "settings_store.h"
+#include "platform/settings_store.h"
 
 #include <system_error>
 

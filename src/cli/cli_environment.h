@@ -3,9 +3,9 @@
 // What every subcommand of the command-line tool needs: the catalogue in the user's language,
 // the branding values and a way to talk to the user on the terminal.
 
-#include "branding.h"
-#include "catalogue.h"
-#include "terminal_user_interface.h"
+#include "cli/terminal_user_interface.h"
+#include "core/branding.h"
+#include "core/catalogue.h"
 
 #include <filesystem>
 #include <iosfwd>

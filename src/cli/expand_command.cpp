@@ -1,8 +1,8 @@
-#include "cli_arguments.h"
-#include "cli_environment.h"
-#include "cp1252.h"
-#include "global_variables.h"
-#include "parameter_file.h"
+#include "cli/cli_arguments.h"
+#include "cli/cli_environment.h"
+#include "core/global_variables.h"
+#include "core/parameter_file.h"
+#include "platform/cp1252.h"
 
 #include <ostream>
 

@@ -1,9 +1,9 @@
-#include "cli_arguments.h"
-#include "cli_environment.h"
-#include "cp1252.h"
-#include "job_file.h"
-#include "kind_registry.h"
-#include "taskpool.h"
+#include "cli/cli_arguments.h"
+#include "cli/cli_environment.h"
+#include "core/job_file.h"
+#include "core/taskpool.h"
+#include "objects/kind_registry.h"
+#include "platform/cp1252.h"
 
 #include <ostream>
 #include <string>

@@ -1,12 +1,12 @@
-#include "cli_arguments.h"
-#include "cli_environment.h"
-#include "cp1252.h"
-#include "global_variables.h"
-#include "job_run.h"
-#include "kind_registry.h"
-#include "parameter_file.h"
-#include "run_output.h"
-#include "settings_store.h"
+#include "cli/cli_arguments.h"
+#include "cli/cli_environment.h"
+#include "cli/run_output.h"
+#include "core/global_variables.h"
+#include "core/job_run.h"
+#include "core/parameter_file.h"
+#include "objects/kind_registry.h"
+#include "platform/cp1252.h"
+#include "platform/settings_store.h"
 
 #include <atomic>
 #include <charconv>

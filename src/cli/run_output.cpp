@@ -1,6 +1,6 @@
-#include "run_output.h"
+#include "cli/run_output.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // How `ravelin-cli run` prints run-information lines: tab-separated columns or one JSON object
 // per line. Both take the line's Windows-1252 texts and give UTF-8 without the line end.
 
-#include "user_interface.h"
+#include "core/user_interface.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "terminal_user_interface.h"
+#include "cli/terminal_user_interface.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <cctype>
 #include <iostream>

@@ -7,8 +7,8 @@
 // error stream. Run-information lines are handed to a hook, since the runner formats them itself.
 // Catalogue texts are Windows-1252; the streams carry UTF-8.
 
-#include "catalogue.h"
-#include "user_interface.h"
+#include "core/catalogue.h"
+#include "core/user_interface.h"
 
 #include <functional>
 #include <iosfwd>

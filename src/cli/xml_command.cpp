@@ -1,6 +1,6 @@
-#include "cli_arguments.h"
-#include "cli_environment.h"
-#include "xml_document.h"
+#include "cli/cli_arguments.h"
+#include "cli/cli_environment.h"
+#include "xml/xml_document.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "branding.h"
+#include "core/branding.h"
 
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -3,7 +3,7 @@
 // The calendar rules every schedule and every date variable shares. Dates are Gregorian from
 // 1 January 1600 on; day numbers count days since that date.
 
-#include "clock.h"
+#include "core/clock.h"
 
 namespace ravelin {
 

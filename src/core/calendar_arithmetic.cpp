@@ -1,6 +1,6 @@
-#include "calendar_arithmetic.h"
+#include "core/calendar_arithmetic.h"
 
-#include "calendar.h"
+#include "core/calendar.h"
 
 #include <algorithm>
 #include <limits>

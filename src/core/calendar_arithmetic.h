@@ -4,7 +4,7 @@
 // age and wait rules of the file actions all count time with these operations, so they share one
 // notion of "a month later" and "the same instant".
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <cstdint>
 

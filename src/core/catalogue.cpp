@@ -1,6 +1,6 @@
-#include "catalogue.h"
+#include "core/catalogue.h"
 
-#include "language_file.h"
+#include "core/language_file.h"
 
 #include <array>
 #include <cerrno>

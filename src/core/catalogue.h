@@ -4,8 +4,8 @@
 // sections MESSAGES, QUESTIONS, INFO, INFOPROMPT, RUNINFO, RETURNCODES, DATATYPES, UNDO and
 // QUILLON. Code holds keys; people see the texts. A key the catalogue lacks shows as itself.
 
-#include "ini_file.h"
-#include "resource_strings.h"
+#include "core/resource_strings.h"
+#include "platform/ini_file.h"
 
 #include <cstddef>
 #include <filesystem>

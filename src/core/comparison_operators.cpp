@@ -1,4 +1,4 @@
-#include "comparison_operators.h"
+#include "core/comparison_operators.h"
 
 #include <algorithm>
 

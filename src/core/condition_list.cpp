@@ -1,10 +1,10 @@
-#include "condition_list.h"
+#include "core/condition_list.h"
 
-#include "catalogue.h"
-#include "comparison.h"
-#include "comparison_operators.h"
-#include "property_table.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/comparison.h"
+#include "core/comparison_operators.h"
+#include "core/property_table.h"
+#include "core/varlist.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "date_text.h"
+#include "core/date_text.h"
 
-#include "property_table.h"
+#include "core/property_table.h"
 
 #include <array>
 #include <cstdint>

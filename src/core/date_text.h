@@ -3,7 +3,7 @@
 // The text forms of dates, times and weekday sets in job files, and the template formatter that
 // fills date fields into catalogue texts and file names.
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "engine.h"
+#include "core/engine.h"
 
-#include "catalogue.h"
-#include "object_families.h"
-#include "run_token.h"
-#include "taskpool.h"
-#include "user_interface.h"
+#include "core/catalogue.h"
+#include "core/object_families.h"
+#include "core/run_token.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
 
 #include <cassert>
 #include <new>

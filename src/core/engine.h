@@ -6,7 +6,7 @@
 // the thread that drives the run; objects with a worker thread keep that thread to themselves
 // (see worker_action.h).
 
-#include "varlist.h"
+#include "core/varlist.h"
 
 #include <cstddef>
 #include <unordered_map>

@@ -1,7 +1,7 @@
-#include "expansion.h"
+#include "core/expansion.h"
 
-#include "variable.h"
-#include "varlist.h"
+#include "core/variable.h"
+#include "core/varlist.h"
 
 namespace ravelin {
 

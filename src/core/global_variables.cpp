@@ -1,7 +1,7 @@
-#include "global_variables.h"
+#include "core/global_variables.h"
 
-#include "cp1252.h"
-#include "xml_document.h"
+#include "platform/cp1252.h"
+#include "xml/xml_document.h"
 
 #include <array>
 #include <unistd.h>

@@ -4,8 +4,8 @@
 // service names), Env (the process environment) and Par (the parameters of the job's folder).
 // Every token store points here so that "Sys.", "Env." and "Par." names resolve in them.
 
-#include "clock.h"
-#include "varlist.h"
+#include "core/clock.h"
+#include "core/varlist.h"
 
 #include <string>
 #include <string_view>

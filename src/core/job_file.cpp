@@ -1,9 +1,9 @@
-#include "job_file.h"
+#include "core/job_file.h"
 
-#include "cp1252.h"
-#include "taskpool.h"
-#include "user_interface.h"
-#include "xml_document.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "platform/cp1252.h"
+#include "xml/xml_document.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "job_run.h"
+#include "core/job_run.h"
 
 #include <cstdio>
 

@@ -4,11 +4,11 @@
 // info-level controls, and a run loop. The desktop application drives step() from its timer and
 // idles in between; the command-line runner calls runUntil(), which blocks.
 
-#include "clock.h"
-#include "engine.h"
-#include "job_file.h"
-#include "run_context.h"
-#include "taskpool.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/job_file.h"
+#include "core/run_context.h"
+#include "core/taskpool.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "kind_table.h"
+#include "core/kind_table.h"
 
-#include "resource_strings.h"
+#include "core/resource_strings.h"
 
 #include <algorithm>
 #include <cassert>

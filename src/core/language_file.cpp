@@ -1,4 +1,4 @@
-#include "language_file.h"
+#include "core/language_file.h"
 
 #include <fstream>
 #include <iterator>

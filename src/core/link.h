@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plug.h"
+#include "core/plug.h"
 
 namespace ravelin {
 

@@ -1,10 +1,10 @@
-#include "object.h"
+#include "core/object.h"
 
-#include "kind_table.h"
-#include "protocol_file.h"
-#include "result_variables.h"
-#include "taskpool.h"
-#include "xml_document.h"
+#include "core/kind_table.h"
+#include "core/protocol_file.h"
+#include "core/result_variables.h"
+#include "core/taskpool.h"
+#include "xml/xml_document.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 // operations through which the job file, the engine and the editor drive the concrete kinds.
 // Concrete kinds derive from one of the families in object_families.h.
 
-#include "info_row.h"
-#include "plug.h"
-#include "property_table.h"
-#include "sheet_geometry.h"
-#include "variable.h"
+#include "core/info_row.h"
+#include "core/plug.h"
+#include "core/property_table.h"
+#include "core/sheet_geometry.h"
+#include "core/variable.h"
 
 #include <cstdint>
 #include <memory>

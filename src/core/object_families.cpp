@@ -1,7 +1,7 @@
-#include "object_families.h"
+#include "core/object_families.h"
 
-#include "catalogue.h"
-#include "kind_table.h"
+#include "core/catalogue.h"
+#include "core/kind_table.h"
 
 namespace ravelin {
 

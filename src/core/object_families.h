@@ -3,7 +3,7 @@
 // The three families every concrete kind derives from. They fix the plugs a new object gets, the
 // class text of its information list and how the engine reports and breaks at it.
 
-#include "object.h"
+#include "core/object.h"
 
 namespace ravelin {
 

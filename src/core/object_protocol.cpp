@@ -1,11 +1,11 @@
-#include "catalogue.h"
-#include "cp1252.h"
-#include "date_text.h"
-#include "global_variables.h"
-#include "object.h"
-#include "protocol_file.h"
-#include "taskpool.h"
-#include "xml_document.h"
+#include "core/catalogue.h"
+#include "core/date_text.h"
+#include "core/global_variables.h"
+#include "core/object.h"
+#include "core/protocol_file.h"
+#include "core/taskpool.h"
+#include "platform/cp1252.h"
+#include "xml/xml_document.h"
 
 namespace ravelin {
 

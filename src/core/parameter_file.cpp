@@ -1,9 +1,9 @@
-#include "parameter_file.h"
+#include "core/parameter_file.h"
 
-#include "cp1252.h"
-#include "global_variables.h"
-#include "user_interface.h"
-#include "xml_document.h"
+#include "core/global_variables.h"
+#include "core/user_interface.h"
+#include "platform/cp1252.h"
+#include "xml/xml_document.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "plug.h"
+#include "core/plug.h"
 
-#include "object.h"
+#include "core/object.h"
 
 namespace ravelin {
 

@@ -3,7 +3,7 @@
 // A plug on one side of an object's box. Links run from output plugs to input plugs and refer to
 // a plug by its Id, which is unique within its object.
 
-#include "property_table.h"
+#include "core/property_table.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "property_table.h"
+#include "core/property_table.h"
 
 #include <climits>
 

@@ -4,7 +4,7 @@
 // static, sorted by name in byte order and searched case-sensitively, so that the job file reader
 // can hand any attribute or child element to any class without knowing its settings.
 
-#include "decimal_text.h"
+#include "platform/decimal_text.h"
 
 #include <algorithm>
 #include <cstddef>

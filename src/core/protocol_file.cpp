@@ -1,6 +1,6 @@
-#include "protocol_file.h"
+#include "core/protocol_file.h"
 
-#include "varlist.h"
+#include "core/varlist.h"
 
 #include <cerrno>
 

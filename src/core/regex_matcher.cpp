@@ -1,6 +1,6 @@
-#include "regex_matcher.h"
+#include "core/regex_matcher.h"
 
-#include "user_interface.h"
+#include "core/user_interface.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

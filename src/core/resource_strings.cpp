@@ -1,7 +1,7 @@
-#include "resource_strings.h"
+#include "core/resource_strings.h"
 
-#include "catalogue.h"
-#include "language_file.h"
+#include "core/catalogue.h"
+#include "core/language_file.h"
 
 #include <array>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // number as key). German is the original wording and stands in for whatever another language's
 // table lacks, so that a missing translation still shows a readable text.
 
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 #include <filesystem>
 #include <string>

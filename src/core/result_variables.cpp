@@ -1,9 +1,9 @@
-#include "result_variables.h"
+#include "core/result_variables.h"
 
-#include "link.h"
-#include "object.h"
-#include "property_table.h"
-#include "taskpool.h"
+#include "core/link.h"
+#include "core/object.h"
+#include "core/property_table.h"
+#include "core/taskpool.h"
 
 #include <unordered_set>
 

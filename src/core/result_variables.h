@@ -3,7 +3,7 @@
 // Objects announce the variables they will write as declarations "name,type" joined by tabs,
 // so that a property dialog can offer the variables visible at an object without running it.
 
-#include "variable.h"
+#include "core/variable.h"
 
 #include <string>
 #include <string_view>

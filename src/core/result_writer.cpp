@@ -1,4 +1,4 @@
-#include "result_writer.h"
+#include "core/result_writer.h"
 
 namespace ravelin {
 

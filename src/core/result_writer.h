@@ -4,7 +4,7 @@
 // object's ClearVars is set, then the return code is set, and result variables are written
 // under the object's qualifier only when its CreateVars is set.
 
-#include "varlist.h"
+#include "core/varlist.h"
 
 #include <cstdint>
 #include <string>

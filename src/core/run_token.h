@@ -3,7 +3,7 @@
 // Run tokens: one pending or running execution of one object, carrying the variable store that
 // travels along the links. The job keeps them in insertion order for the duration of a run.
 
-#include "varlist.h"
+#include "core/varlist.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "sheet_geometry.h"
+#include "core/sheet_geometry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,13 +3,13 @@
 // The job document: its own settings, the objects in document order and the links in insertion
 // order. The job owns both; removing an object removes its links first.
 
-#include "kind_table.h"
-#include "link.h"
-#include "object.h"
-#include "property_table.h"
-#include "run_context.h"
-#include "run_token.h"
-#include "sheet_geometry.h"
+#include "core/kind_table.h"
+#include "core/link.h"
+#include "core/object.h"
+#include "core/property_table.h"
+#include "core/run_context.h"
+#include "core/run_token.h"
+#include "core/sheet_geometry.h"
 
 #include <atomic>
 #include <cstddef>

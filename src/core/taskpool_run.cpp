@@ -1,8 +1,8 @@
-#include "catalogue.h"
-#include "clock.h"
-#include "taskpool.h"
-#include "user_interface.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/clock.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "core/varlist.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "taskpool.h"
+#include "core/taskpool.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "run_token.h"
+#include "core/run_token.h"
 
 #include <new>
 #include <utility>

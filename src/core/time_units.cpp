@@ -1,7 +1,7 @@
-#include "time_units.h"
+#include "core/time_units.h"
 
-#include "calendar_arithmetic.h"
-#include "property_table.h"
+#include "core/calendar_arithmetic.h"
+#include "core/property_table.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // The units in which people state intervals and ages ("every 4 hours", "older than 2 weeks"):
 // codes 1 (seconds) to 8 (years), their keywords in job files and their display keys.
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <string_view>
 

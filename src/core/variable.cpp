@@ -1,6 +1,6 @@
-#include "variable.h"
+#include "core/variable.h"
 
-#include "calendar.h"
+#include "core/calendar.h"
 
 #include <algorithm>
 #include <array>

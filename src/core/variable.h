@@ -4,8 +4,8 @@
 // (the date and time of the Sys store) carry a system code and get their value from the clock
 // whenever a store reads them.
 
-#include "clock.h"
-#include "decimal_text.h"
+#include "core/clock.h"
+#include "platform/decimal_text.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "varlist.h"
+#include "core/varlist.h"
 
-#include "catalogue.h"
-#include "expansion.h"
-#include "global_variables.h"
-#include "xml_document.h"
+#include "core/catalogue.h"
+#include "core/expansion.h"
+#include "core/global_variables.h"
+#include "xml/xml_document.h"
 
 #include <algorithm>
 

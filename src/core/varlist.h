@@ -5,8 +5,8 @@
 // regard to ASCII letter case. Names starting with "Sys.", "Env." or "Par." are looked up in the
 // global stores the store points to, which makes those visible through every store.
 
-#include "user_interface.h"
-#include "variable.h"
+#include "core/user_interface.h"
+#include "core/variable.h"
 
 #include <cstdint>
 #include <optional>

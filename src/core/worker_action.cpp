@@ -1,6 +1,6 @@
-#include "worker_action.h"
+#include "core/worker_action.h"
 
-#include "taskpool.h"
+#include "core/taskpool.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -9,9 +9,9 @@
 // on after the run ended writes only into memory it co-owns. Lines, protocol lines and the user
 // interface are reached through the WorkerContext, which drops them once the run has let go.
 
-#include "object_families.h"
-#include "run_context.h"
-#include "varlist.h"
+#include "core/object_families.h"
+#include "core/run_context.h"
+#include "core/varlist.h"
 
 #include <chrono>
 #include <functional>

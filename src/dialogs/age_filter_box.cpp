@@ -1,11 +1,11 @@
-#include "age_filter_box.h"
+#include "dialogs/age_filter_box.h"
 
-#include "catalogue.h"
-#include "dialog_fields.h"
-#include "dialog_widgets.h"
-#include "files/file_set.h"
-#include "qt_text.h"
-#include "time_units.h"
+#include "core/catalogue.h"
+#include "core/time_units.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/dialog_widgets.h"
+#include "objects/files/file_set.h"
+#include "shell/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // The age filter of the file-set dialogs: "only younger" and "only older" exclude each other,
 // and the amount and unit can be changed only while one of them is checked.
 
-#include "dialog_context.h"
+#include "dialogs/dialog_context.h"
 
 #include <QGroupBox>
 

@@ -1,9 +1,9 @@
-#include "assign_dialog.h"
+#include "dialogs/assign_dialog.h"
 
-#include "comparison.h"
-#include "dialog_fields.h"
-#include "qt_text.h"
-#include "result_variables.h"
+#include "core/comparison.h"
+#include "core/result_variables.h"
+#include "dialogs/dialog_fields.h"
+#include "shell/qt_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

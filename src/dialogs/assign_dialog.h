@@ -5,8 +5,8 @@
 // OK refuses a missing name or value, a value that is no integer in the integer mode, and a
 // source that is no variable name in the variable mode.
 
-#include "object_dialog.h"
-#include "system/action_assign.h"
+#include "dialogs/object_dialog.h"
+#include "objects/system/action_assign.h"
 
 #include <string_view>
 

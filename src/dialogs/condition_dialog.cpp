@@ -1,9 +1,9 @@
-#include "condition_dialog.h"
+#include "dialogs/condition_dialog.h"
 
-#include "comparison_operators.h"
-#include "condition_list.h"
-#include "dialog_widgets.h"
-#include "qt_text.h"
+#include "core/comparison_operators.h"
+#include "core/condition_list.h"
+#include "dialogs/dialog_widgets.h"
+#include "shell/qt_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

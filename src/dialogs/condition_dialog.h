@@ -3,8 +3,8 @@
 // The condition's dialog: what it tests (a mode box whose panel appears in one place), two free
 // prompt texts, and per mode the comparison rows, the file or the folder.
 
-#include "flow/flowctl_condition.h"
-#include "object_dialog.h"
+#include "dialogs/object_dialog.h"
+#include "objects/flow/flowctl_condition.h"
 
 #include <array>
 #include <string>

@@ -1,13 +1,13 @@
-#include "copy_files_dialog.h"
+#include "dialogs/copy_files_dialog.h"
 
-#include "age_filter_box.h"
-#include "catalogue.h"
-#include "dialog_fields.h"
-#include "dialog_widgets.h"
-#include "name_list_editor.h"
-#include "pair_list_editor.h"
-#include "qt_text.h"
-#include "user_interface.h"
+#include "core/catalogue.h"
+#include "core/user_interface.h"
+#include "dialogs/age_filter_box.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/dialog_widgets.h"
+#include "dialogs/name_list_editor.h"
+#include "dialogs/pair_list_editor.h"
+#include "shell/qt_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

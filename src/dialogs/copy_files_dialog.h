@@ -3,9 +3,9 @@
 // The copy action's dialog: the folder pairs (edited through the pair dialog), the inclusion
 // and exclusion patterns (edited in place), the selection options and the age filter.
 
-#include "file_set_panels.h"
-#include "files/action_copy_files.h"
-#include "object_dialog.h"
+#include "dialogs/file_set_panels.h"
+#include "dialogs/object_dialog.h"
+#include "objects/files/action_copy_files.h"
 
 #include <optional>
 

@@ -3,9 +3,9 @@
 // The delete action's dialog: the folders and the inclusion and exclusion patterns (edited in
 // place; folders also chosen by browsing), the options and the age filter.
 
-#include "file_set_panels.h"
-#include "files/action_delete_files.h"
-#include "object_dialog.h"
+#include "dialogs/file_set_panels.h"
+#include "dialogs/object_dialog.h"
+#include "objects/files/action_delete_files.h"
 
 #include <optional>
 

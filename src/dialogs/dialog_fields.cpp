@@ -1,9 +1,9 @@
-#include "dialog_fields.h"
+#include "dialogs/dialog_fields.h"
 
-#include "catalogue.h"
-#include "dialog_widgets.h"
-#include "qt_text.h"
-#include "time_units.h"
+#include "core/catalogue.h"
+#include "core/time_units.h"
+#include "dialogs/dialog_widgets.h"
+#include "shell/qt_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -4,8 +4,8 @@
 // the time-unit box, multi-line texts that come back unchanged when nobody edited them, and
 // the opener that checks the object's class.
 
-#include "dialog_widgets.h"
-#include "object_dialog.h"
+#include "dialogs/dialog_widgets.h"
+#include "dialogs/object_dialog.h"
 
 #include <initializer_list>
 #include <span>

@@ -1,9 +1,9 @@
-#include "dialog_widgets.h"
+#include "dialogs/dialog_widgets.h"
 
-#include "catalogue.h"
-#include "dialog_context.h"
-#include "qt_text.h"
-#include "settings_store.h"
+#include "core/catalogue.h"
+#include "dialogs/dialog_context.h"
+#include "platform/settings_store.h"
+#include "shell/qt_text.h"
 
 #include <QComboBox>
 #include <QDir>

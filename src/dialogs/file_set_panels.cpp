@@ -1,8 +1,8 @@
-#include "file_set_panels.h"
+#include "dialogs/file_set_panels.h"
 
-#include "age_filter_box.h"
-#include "name_list_editor.h"
-#include "qt_text.h"
+#include "dialogs/age_filter_box.h"
+#include "dialogs/name_list_editor.h"
+#include "shell/qt_text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // What the copy and delete dialogs share below their list of folders: the include and exclude
 // patterns side by side, then the options group beside the age filter.
 
-#include "dialog_context.h"
+#include "dialogs/dialog_context.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "immediate_dialog.h"
+#include "dialogs/immediate_dialog.h"
 
-#include "object_dialog.h"
+#include "dialogs/object_dialog.h"
 
 namespace ravelin {
 

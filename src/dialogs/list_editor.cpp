@@ -1,7 +1,7 @@
-#include "list_editor.h"
+#include "dialogs/list_editor.h"
 
-#include "list_columns.h"
-#include "qt_text.h"
+#include "shell/list_columns.h"
+#include "shell/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

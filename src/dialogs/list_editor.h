@@ -6,7 +6,7 @@
 //
 // Rows travel as the object kinds store them: lines separated by line feeds, columns by tabs.
 
-#include "dialog_context.h"
+#include "dialogs/dialog_context.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "name_list_editor.h"
+#include "dialogs/name_list_editor.h"
 
-#include "dialog_widgets.h"
-#include "qt_text.h"
-#include "user_interface.h"
+#include "core/user_interface.h"
+#include "dialogs/dialog_widgets.h"
+#include "shell/qt_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 // edit that leaves the name empty ("NeedFileName") or equal to another row ("DoubleEntry") is
 // refused: the row keeps its text. Optionally a browse button appends a chosen folder.
 
-#include "list_editor.h"
+#include "dialogs/list_editor.h"
 
 #include <functional>
 

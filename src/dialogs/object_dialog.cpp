@@ -1,14 +1,14 @@
-#include "object_dialog.h"
+#include "dialogs/object_dialog.h"
 
-#include "catalogue.h"
-#include "dialog_widgets.h"
-#include "global_variables.h"
-#include "kind_table.h"
-#include "object.h"
-#include "qt_text.h"
-#include "result_variables.h"
-#include "taskpool.h"
-#include "user_interface.h"
+#include "core/catalogue.h"
+#include "core/global_variables.h"
+#include "core/kind_table.h"
+#include "core/object.h"
+#include "core/result_variables.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "dialogs/dialog_widgets.h"
+#include "shell/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>

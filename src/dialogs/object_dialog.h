@@ -10,7 +10,7 @@
 // modified; a refusal keeps the dialog open. Cancel changes nothing. On a read-only job OK is
 // disabled.
 
-#include "dialog_context.h"
+#include "dialogs/dialog_context.h"
 
 #include <QDialog>
 #include <QPointer>

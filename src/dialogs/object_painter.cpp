@@ -1,10 +1,10 @@
-#include "object_painter.h"
+#include "dialogs/object_painter.h"
 
-#include "icons.h"
-#include "kind_table.h"
-#include "object.h"
-#include "plug_geometry.h"
-#include "qt_text.h"
+#include "core/kind_table.h"
+#include "core/object.h"
+#include "editor/plug_geometry.h"
+#include "shell/icons.h"
+#include "shell/qt_text.h"
 
 #include <QHash>
 #include <QPainter>

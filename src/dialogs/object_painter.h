@@ -6,7 +6,7 @@
 // top-left corner for a break point, and its name centred below. Coordinates are sheet pixels
 // (the caller translates the painter by the scroll offset).
 
-#include "sheet_scale.h"
+#include "editor/sheet_scale.h"
 
 #include <QColor>
 #include <QFont>

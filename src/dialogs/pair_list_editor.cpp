@@ -1,4 +1,4 @@
-#include "pair_list_editor.h"
+#include "dialogs/pair_list_editor.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

@@ -4,7 +4,7 @@
 // name). A new row is removed again when its dialog is cancelled. Optionally a row can be
 // duplicated, and the two columns of every row swapped.
 
-#include "list_editor.h"
+#include "dialogs/list_editor.h"
 
 #include <functional>
 

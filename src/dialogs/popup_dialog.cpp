@@ -1,7 +1,7 @@
-#include "popup_dialog.h"
+#include "dialogs/popup_dialog.h"
 
-#include "dialog_fields.h"
-#include "qt_text.h"
+#include "dialogs/dialog_fields.h"
+#include "shell/qt_text.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -3,8 +3,8 @@
 // The dialog action's dialog: title, message text (with the variable insert buttons), the set
 // of buttons and the icon of the box. OK stores without checks.
 
-#include "object_dialog.h"
-#include "system/action_popup.h"
+#include "dialogs/object_dialog.h"
+#include "objects/system/action_popup.h"
 
 class QButtonGroup;
 class QLineEdit;

@@ -3,7 +3,7 @@
 // The property dialogs by object kind. The editor opens one on Enter or a double click; a kind
 // without a dialog is simply not editable.
 
-#include "dialog_context.h"
+#include "dialogs/dialog_context.h"
 
 #include <map>
 

@@ -4,8 +4,8 @@
 // first or last line, or a range of lines handed on one by one), the range, and the clean-up of
 // the lines. OK refuses a blank file name.
 
-#include "files/action_read_file.h"
-#include "object_dialog.h"
+#include "dialogs/object_dialog.h"
+#include "objects/files/action_read_file.h"
 
 #include <array>
 

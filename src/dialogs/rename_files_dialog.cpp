@@ -1,10 +1,10 @@
-#include "rename_files_dialog.h"
+#include "dialogs/rename_files_dialog.h"
 
-#include "age_filter_box.h"
-#include "dialog_fields.h"
-#include "name_list_editor.h"
-#include "pair_list_editor.h"
-#include "qt_text.h"
+#include "dialogs/age_filter_box.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/name_list_editor.h"
+#include "dialogs/pair_list_editor.h"
+#include "shell/qt_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

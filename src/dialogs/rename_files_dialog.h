@@ -4,8 +4,8 @@
 // old and new name pattern (edited through the pair dialog), the subfolder option and the age
 // filter.
 
-#include "files/action_rename_files.h"
-#include "object_dialog.h"
+#include "dialogs/object_dialog.h"
+#include "objects/files/action_rename_files.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
-#include "stop_dialog.h"
+#include "dialogs/stop_dialog.h"
 
-#include "object_dialog.h"
+#include "dialogs/object_dialog.h"
 
 namespace ravelin {
 

@@ -1,7 +1,7 @@
-#include "timer_day_panels.h"
+#include "dialogs/timer_day_panels.h"
 
-#include "dialog_widgets.h"
-#include "qt_text.h"
+#include "dialogs/dialog_widgets.h"
+#include "shell/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // The day rules of the timer's dialog: one panel per day mode, shown in one place. Each panel
 // edits the first slots of its list; the slots beyond them keep what they hold.
 
-#include "events/timer_settings.h"
+#include "objects/events/timer_settings.h"
 
 #include <QWidget>
 #include <array>

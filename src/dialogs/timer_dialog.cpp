@@ -1,7 +1,7 @@
-#include "timer_dialog.h"
+#include "dialogs/timer_dialog.h"
 
-#include "dialog_widgets.h"
-#include "qt_text.h"
+#include "dialogs/dialog_widgets.h"
+#include "shell/qt_text.h"
 
 #include <QComboBox>
 #include <QDateEdit>

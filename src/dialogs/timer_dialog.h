@@ -4,9 +4,9 @@
 // panel of its mode in one place. OK checks the day rule first and keeps the dialog open on a
 // fault.
 
-#include "events/event_timer.h"
-#include "object_dialog.h"
-#include "timer_day_panels.h"
+#include "dialogs/object_dialog.h"
+#include "dialogs/timer_day_panels.h"
+#include "objects/events/event_timer.h"
 
 #include <memory>
 

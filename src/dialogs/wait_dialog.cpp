@@ -1,8 +1,8 @@
-#include "wait_dialog.h"
+#include "dialogs/wait_dialog.h"
 
-#include "dialog_fields.h"
-#include "dialog_widgets.h"
-#include "qt_text.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/dialog_widgets.h"
+#include "shell/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

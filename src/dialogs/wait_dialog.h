@@ -4,8 +4,8 @@
 // and folder modes) and, in place of each other, the panel of the file mode (file, size watch)
 // and of the folder mode. OK stores without checks.
 
-#include "object_dialog.h"
-#include "system/action_wait.h"
+#include "dialogs/object_dialog.h"
+#include "objects/system/action_wait.h"
 
 class QCheckBox;
 class QComboBox;

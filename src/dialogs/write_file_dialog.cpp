@@ -1,8 +1,8 @@
-#include "write_file_dialog.h"
+#include "dialogs/write_file_dialog.h"
 
-#include "comparison.h"
-#include "dialog_fields.h"
-#include "qt_text.h"
+#include "core/comparison.h"
+#include "dialogs/dialog_fields.h"
+#include "shell/qt_text.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -4,8 +4,8 @@
 // anew or append, and the text (with the variable insert buttons). OK refuses a blank file
 // name.
 
-#include "files/action_write_file.h"
-#include "object_dialog.h"
+#include "dialogs/object_dialog.h"
+#include "objects/files/action_write_file.h"
 
 class QButtonGroup;
 class QLineEdit;

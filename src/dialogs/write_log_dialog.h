@@ -4,8 +4,8 @@
 // system's application log), the class of the entry and its text (with the variable insert
 // buttons). OK stores without checks.
 
-#include "object_dialog.h"
-#include "system/action_write_log.h"
+#include "dialogs/object_dialog.h"
+#include "objects/system/action_write_log.h"
 
 class QButtonGroup;
 class QLineEdit;

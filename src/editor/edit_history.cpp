@@ -1,7 +1,7 @@
-#include "edit_history.h"
+#include "editor/edit_history.h"
 
-#include "job_snapshot.h"
-#include "taskpool.h"
+#include "core/taskpool.h"
+#include "editor/job_snapshot.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "editor_hit_test.h"
+#include "editor/editor_hit_test.h"
 
-#include "link.h"
-#include "object.h"
-#include "plug_geometry.h"
-#include "taskpool.h"
+#include "core/link.h"
+#include "core/object.h"
+#include "core/taskpool.h"
+#include "editor/plug_geometry.h"
 
 #include <cstdint>
 

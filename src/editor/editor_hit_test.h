@@ -4,7 +4,7 @@
 // object's plugs before the object itself, else the sheet. Every target is widened by a
 // tolerance in pixels so that thin lines and small plugs can be hit.
 
-#include "sheet_scale.h"
+#include "editor/sheet_scale.h"
 
 namespace ravelin {
 

@@ -1,10 +1,10 @@
-#include "job_editor.h"
+#include "editor/job_editor.h"
 
-#include "catalogue.h"
-#include "plug_geometry.h"
-#include "qt_text.h"
-#include "settings_store.h"
-#include "taskpool.h"
+#include "core/catalogue.h"
+#include "core/taskpool.h"
+#include "editor/plug_geometry.h"
+#include "platform/settings_store.h"
+#include "shell/qt_text.h"
 
 #include <QPaintEvent>
 #include <QPainter>

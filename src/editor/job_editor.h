@@ -4,10 +4,10 @@
 // context menus and the frame's commands. Every change goes through JobEdits, which records the
 // undo steps and refuses read-only jobs; this widget only translates input and draws.
 
-#include "dialog_context.h"
-#include "editor_hit_test.h"
-#include "job_edits.h"
-#include "sheet_painter.h"
+#include "dialogs/dialog_context.h"
+#include "editor/editor_hit_test.h"
+#include "editor/job_edits.h"
+#include "editor/sheet_painter.h"
 
 #include <QAbstractScrollArea>
 #include <QIcon>

@@ -1,12 +1,12 @@
 // The editor's keyboard and the commands that reach it from menus, tool bar and context menus.
 
-#include "icons.h"
-#include "job_editor.h"
-#include "kind_table.h"
-#include "property_dialogs.h"
-#include "qt_text.h"
-#include "taskpool.h"
-#include "user_interface.h"
+#include "core/kind_table.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "dialogs/property_dialogs.h"
+#include "editor/job_editor.h"
+#include "shell/icons.h"
+#include "shell/qt_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

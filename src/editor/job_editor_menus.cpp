@@ -1,11 +1,11 @@
 // The editor's context menus: one for the sheet, the objects, the links and a plug.
 
-#include "job_editor.h"
-#include "kind_registry.h"
-#include "kind_table.h"
-#include "property_dialogs.h"
-#include "qt_text.h"
-#include "taskpool.h"
+#include "core/kind_table.h"
+#include "core/taskpool.h"
+#include "dialogs/property_dialogs.h"
+#include "editor/job_editor.h"
+#include "objects/kind_registry.h"
+#include "shell/qt_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // The editor's mouse: what a press hits decides the drag, the release finishes it.
 
-#include "job_editor.h"
-#include "plug_geometry.h"
-#include "taskpool.h"
+#include "core/taskpool.h"
+#include "editor/job_editor.h"
+#include "editor/plug_geometry.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

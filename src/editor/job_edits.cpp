@@ -1,10 +1,10 @@
-#include "job_edits.h"
+#include "editor/job_edits.h"
 
-#include "catalogue.h"
-#include "kind_table.h"
-#include "sheet_scale.h"
-#include "taskpool.h"
-#include "user_interface.h"
+#include "core/catalogue.h"
+#include "core/kind_table.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "editor/sheet_scale.h"
 
 #include <algorithm>
 

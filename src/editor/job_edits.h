@@ -6,8 +6,8 @@
 // read-only job with the warning "TaskPoolIsReadOnly" and records its undo step first. The
 // widget turns mouse and keys into these calls; tests call them directly.
 
-#include "edit_history.h"
-#include "sheet_geometry.h"
+#include "core/sheet_geometry.h"
+#include "editor/edit_history.h"
 
 #include <functional>
 #include <optional>

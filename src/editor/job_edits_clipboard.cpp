@@ -1,7 +1,7 @@
-#include "job_edits.h"
-#include "job_file.h"
-#include "taskpool.h"
-#include "user_interface.h"
+#include "core/job_file.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "editor/job_edits.h"
 
 #include <new>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "job_edits.h"
-#include "taskpool.h"
+#include "core/taskpool.h"
+#include "editor/job_edits.h"
 
 #include <algorithm>
 

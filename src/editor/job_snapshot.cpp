@@ -1,7 +1,7 @@
-#include "job_snapshot.h"
+#include "editor/job_snapshot.h"
 
-#include "taskpool.h"
-#include "xml_document.h"
+#include "core/taskpool.h"
+#include "xml/xml_document.h"
 
 #include <cstddef>
 #include <new>

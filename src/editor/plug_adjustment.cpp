@@ -1,7 +1,7 @@
-#include "job_edits.h"
-#include "link.h"
-#include "object.h"
-#include "taskpool.h"
+#include "core/link.h"
+#include "core/object.h"
+#include "core/taskpool.h"
+#include "editor/job_edits.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "plug_geometry.h"
+#include "editor/plug_geometry.h"
 
-#include "link.h"
-#include "object.h"
-#include "plug.h"
+#include "core/link.h"
+#include "core/object.h"
+#include "core/plug.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // the link box size; it sits 3 units outside the object's edge on the plug's side, centred on the
 // plug's offset along that edge. Links attach at the middle of the square's outer edge.
 
-#include "sheet_geometry.h"
+#include "core/sheet_geometry.h"
 
 namespace ravelin {
 

@@ -1,9 +1,9 @@
-#include "sheet_painter.h"
+#include "editor/sheet_painter.h"
 
-#include "link.h"
-#include "object.h"
-#include "plug_geometry.h"
-#include "taskpool.h"
+#include "core/link.h"
+#include "core/object.h"
+#include "core/taskpool.h"
+#include "editor/plug_geometry.h"
 
 #include <QPainter>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "sheet_scale.h"
+#include "editor/sheet_scale.h"
 
 #include <algorithm>
 #include <cstdint>

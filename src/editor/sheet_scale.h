@@ -4,7 +4,7 @@
 // and the screen's dots per inch. Pixels round up so that a non-empty extent never vanishes;
 // units round down so that a pixel maps back into the extent it came from.
 
-#include "sheet_geometry.h"
+#include "core/sheet_geometry.h"
 
 namespace ravelin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kind_table.h"
+#include "core/kind_table.h"
 
 namespace ravelin {
 

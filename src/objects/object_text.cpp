@@ -1,10 +1,10 @@
-#include "object_text.h"
+#include "objects/object_text.h"
 
-#include "catalogue.h"
-#include "object.h"
-#include "property_table.h"
-#include "run_context.h"
-#include "taskpool.h"
+#include "core/catalogue.h"
+#include "core/object.h"
+#include "core/property_table.h"
+#include "core/run_context.h"
+#include "core/taskpool.h"
 
 #include <algorithm>
 

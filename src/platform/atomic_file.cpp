@@ -1,8 +1,8 @@
-#include "atomic_file.h"
+#include "platform/atomic_file.h"
 
-#include "cp1252.h"
-#include "file_descriptor.h"
-#include "temporary_file.h"
+#include "platform/cp1252.h"
+#include "platform/file_descriptor.h"
+#include "platform/temporary_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "file_names.h"
+#include "platform/file_names.h"
 
 namespace ravelin {
 namespace {

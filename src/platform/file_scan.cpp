@@ -1,7 +1,7 @@
-#include "file_scan.h"
+#include "platform/file_scan.h"
 
-#include "cp1252.h"
-#include "file_names.h"
+#include "platform/cp1252.h"
+#include "platform/file_names.h"
 
 #include <algorithm>
 

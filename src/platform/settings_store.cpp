@@ -1,7 +1,7 @@
-#include "settings_store.h"
+#include "platform/settings_store.h"
 
-#include "atomic_file.h"
-#include "cp1252.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
 
 #include <charconv>
 #include <cstdlib>

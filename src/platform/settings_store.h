@@ -7,7 +7,7 @@
 // Windows-1252 in memory and UTF-8 in the file. Both files are read once; every write rewrites its
 // hive's file atomically.
 
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "system_log.h"
+#include "platform/system_log.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <string>
 #include <syslog.h>

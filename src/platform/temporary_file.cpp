@@ -1,6 +1,6 @@
-#include "temporary_file.h"
+#include "platform/temporary_file.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <cerrno>
 #include <cstdlib>

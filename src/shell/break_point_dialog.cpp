@@ -1,9 +1,9 @@
-#include "break_point_dialog.h"
+#include "shell/break_point_dialog.h"
 
-#include "catalogue.h"
-#include "list_columns.h"
-#include "qt_text.h"
-#include "shell_strings.h"
+#include "core/catalogue.h"
+#include "shell/list_columns.h"
+#include "shell/qt_text.h"
+#include "shell/shell_strings.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // stepping): the object's name, the previous object's return code and the token's variables,
 // with the buttons continue, single step and abort.
 
-#include "user_interface.h"
+#include "core/user_interface.h"
 
 #include <QDialog>
 

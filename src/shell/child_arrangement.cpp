@@ -1,4 +1,4 @@
-#include "child_arrangement.h"
+#include "shell/child_arrangement.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,10 +1,10 @@
-#include "execute_window.h"
+#include "shell/execute_window.h"
 
-#include "level_dialog.h"
-#include "list_columns.h"
-#include "qt_text.h"
-#include "shell_environment.h"
-#include "shell_strings.h"
+#include "shell/level_dialog.h"
+#include "shell/list_columns.h"
+#include "shell/qt_text.h"
+#include "shell/shell_environment.h"
+#include "shell/shell_strings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

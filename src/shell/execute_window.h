@@ -5,9 +5,9 @@
 // the run-information lines. The run ends when the window closes or a break point is aborted;
 // the window deletes itself when closed.
 
-#include "job_run.h"
-#include "run_context.h"
-#include "run_user_interface.h"
+#include "core/job_run.h"
+#include "core/run_context.h"
+#include "shell/run_user_interface.h"
 
 #include <QTimer>
 #include <QWidget>

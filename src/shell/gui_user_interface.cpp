@@ -1,8 +1,8 @@
-#include "gui_user_interface.h"
+#include "shell/gui_user_interface.h"
 
-#include "break_point_dialog.h"
-#include "catalogue.h"
-#include "qt_text.h"
+#include "core/catalogue.h"
+#include "shell/break_point_dialog.h"
+#include "shell/qt_text.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -6,7 +6,7 @@
 // interface thread from there can dead-lock. Runs use RunUserInterface, which hands such calls
 // over safely.
 
-#include "user_interface.h"
+#include "core/user_interface.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 // The program's own pictures, compiled in from resources/icons (one SVG file per picture).
 
-#include "admin_tree.h"
-#include "folder_places.h"
+#include "admin/model/admin_tree.h"
+#include "admin/model/folder_places.h"
 
 #include <QIcon>
 #include <string_view>

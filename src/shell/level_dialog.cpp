@@ -1,7 +1,7 @@
-#include "level_dialog.h"
+#include "shell/level_dialog.h"
 
-#include "shell_environment.h"
-#include "shell_strings.h"
+#include "shell/shell_environment.h"
+#include "shell/shell_strings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "list_columns.h"
+#include "shell/list_columns.h"
 
 #include <QTreeWidget>
 

@@ -1,10 +1,10 @@
 // The desktop program. Without a display it says so and points to the command-line tool rather
 // than failing deep inside the windowing system.
 
-#include "branding.h"
-#include "main_window.h"
-#include "settings_store.h"
-#include "shell_environment.h"
+#include "core/branding.h"
+#include "platform/settings_store.h"
+#include "shell/main_window.h"
+#include "shell/shell_environment.h"
 
 #include <QApplication>
 #include <QTimer>

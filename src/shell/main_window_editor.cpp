@@ -1,10 +1,10 @@
 // The frame's menus for the open job's editor: edit commands and one entry per object kind.
 
-#include "admin_window.h"
-#include "job_editor.h"
-#include "main_window.h"
-#include "shell_environment.h"
-#include "shell_strings.h"
+#include "admin/admin_window.h"
+#include "editor/job_editor.h"
+#include "shell/main_window.h"
+#include "shell/shell_environment.h"
+#include "shell/shell_strings.h"
 
 #include <QMenu>
 #include <QMenuBar>

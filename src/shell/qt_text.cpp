@@ -1,7 +1,7 @@
-#include "qt_text.h"
+#include "shell/qt_text.h"
 
-#include "catalogue.h"
-#include "cp1252.h"
+#include "core/catalogue.h"
+#include "platform/cp1252.h"
 
 #include <QStringList>
 

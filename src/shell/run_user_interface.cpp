@@ -1,6 +1,6 @@
-#include "run_user_interface.h"
+#include "shell/run_user_interface.h"
 
-#include "gui_user_interface.h"
+#include "shell/gui_user_interface.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -6,7 +6,7 @@
 // and a box a worker asks for is shown by the interface thread while the worker waits on an
 // answer that releaseWorkers() gives at once (Cancel, no) when the run ends.
 
-#include "user_interface.h"
+#include "core/user_interface.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,7 +1,7 @@
-#include "settings_dialog.h"
+#include "shell/settings_dialog.h"
 
-#include "shell_environment.h"
-#include "shell_strings.h"
+#include "shell/shell_environment.h"
+#include "shell/shell_strings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

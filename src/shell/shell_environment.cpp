@@ -1,8 +1,8 @@
-#include "shell_environment.h"
+#include "shell/shell_environment.h"
 
-#include "folder_places.h"
-#include "kind_registry.h"
-#include "qt_text.h"
+#include "admin/model/folder_places.h"
+#include "objects/kind_registry.h"
+#include "shell/qt_text.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

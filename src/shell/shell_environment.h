@@ -4,13 +4,13 @@
 // the current language (switched in place, so references to it stay valid), the global variable
 // stores and the user interface for boxes outside runs.
 
-#include "admin_model.h"
-#include "branding.h"
-#include "catalogue.h"
-#include "clock.h"
-#include "global_variables.h"
-#include "gui_user_interface.h"
-#include "settings_store.h"
+#include "admin/model/admin_model.h"
+#include "core/branding.h"
+#include "core/catalogue.h"
+#include "core/clock.h"
+#include "core/global_variables.h"
+#include "platform/settings_store.h"
+#include "shell/gui_user_interface.h"
 
 #include <QString>
 #include <QTranslator>

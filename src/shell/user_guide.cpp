@@ -1,4 +1,4 @@
-#include "user_guide.h"
+#include "shell/user_guide.h"
 
 namespace ravelin {
 

@@ -3,7 +3,7 @@
 // Memory of one document's tree: nodes and strings are carved from large blocks and released
 // together, which keeps parsing fast and the tree compact.
 
-#include "xml_document.h"
+#include "xml/xml_document.h"
 
 #include <algorithm>
 #include <cstddef>

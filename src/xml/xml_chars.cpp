@@ -1,4 +1,4 @@
-#include "xml_chars.h"
+#include "xml/xml_chars.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
-#include "xml_document.h"
+#include "xml/xml_document.h"
 
-#include "decimal_text.h"
-#include "xml_arena.h"
+#include "platform/decimal_text.h"
+#include "xml/xml_arena.h"
 
 #include <charconv>
 

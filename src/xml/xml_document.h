@@ -9,7 +9,7 @@
 // attributes stay valid until then. Out of memory surfaces as std::bad_alloc from the building
 // operations and as xmlstatus::kAllocMemory from LoadFile and ParseText.
 
-#include "xml_status.h"
+#include "xml/xml_status.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The file edge of the XML library: reading a whole file into the document's arena and replacing
 // a file atomically on save.
 
-#include "atomic_file.h"
-#include "file_descriptor.h"
-#include "xml_arena.h"
-#include "xml_document.h"
-#include "xml_parser.h"
+#include "platform/atomic_file.h"
+#include "platform/file_descriptor.h"
+#include "xml/xml_arena.h"
+#include "xml/xml_document.h"
+#include "xml/xml_parser.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Lists are stored as texts of records separated by line feeds and fields separated by tabs; in
 // files each record becomes a child element.
 
-#include "bounded_text.h"
-#include "xml_document.h"
+#include "platform/bounded_text.h"
+#include "xml/xml_document.h"
 
 #include <algorithm>
 

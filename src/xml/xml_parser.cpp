@@ -1,8 +1,8 @@
-#include "xml_parser.h"
+#include "xml/xml_parser.h"
 
-#include "cp1252.h"
-#include "xml_arena.h"
-#include "xml_chars.h"
+#include "platform/cp1252.h"
+#include "xml/xml_arena.h"
+#include "xml/xml_chars.h"
 
 #include <algorithm>
 #include <cstring>

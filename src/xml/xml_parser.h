@@ -4,7 +4,7 @@
 // the source text, which the document keeps in its arena; only values with character references
 // (or, in UTF-8 mode, bytes above 0x7F) are decoded into a copy of their own.
 
-#include "xml_document.h"
+#include "xml/xml_document.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "xml_status.h"
+#include "xml/xml_status.h"
 
 #include <cerrno>
 

@@ -1,9 +1,9 @@
 // Writes a document in the fixed layout: one element per line, a space of indentation per level,
 // CR LF line ends, text before the children on a line of its own.
 
-#include "cp1252.h"
-#include "xml_chars.h"
-#include "xml_document.h"
+#include "platform/cp1252.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_document.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "admin_file.h"
-#include "cp1252.h"
-#include "recording_user_interface.h"
-#include "temporary_folder.h"
+#include "admin/model/admin_file.h"
+#include "platform/cp1252.h"
+#include "support/recording_user_interface.h"
+#include "support/temporary_folder.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,8 +1,8 @@
-#include "admin_file.h"
-#include "cp1252.h"
-#include "folder_places.h"
-#include "settings_store.h"
-#include "temporary_folder.h"
+#include "admin/model/admin_file.h"
+#include "admin/model/folder_places.h"
+#include "platform/cp1252.h"
+#include "platform/settings_store.h"
+#include "support/temporary_folder.h"
 
 #include <filesystem>
 #include <string>

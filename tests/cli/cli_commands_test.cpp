@@ -1,7 +1,7 @@
 // End-to-end checks of the command-line tool: the real binary, its output and its exit status.
 
-#include "cli_process.h"
-#include "temporary_folder.h"
+#include "support/cli_process.h"
+#include "support/temporary_folder.h"
 
 #include <fstream>
 #include <sstream>

@@ -4,8 +4,8 @@
 // by scanning, and a folder with neither file fails, so none is skipped silently. Runs work on a
 // copy of the parameter file that points into a temporary folder.
 
-#include "cli_process.h"
-#include "temporary_folder.h"
+#include "support/cli_process.h"
+#include "support/temporary_folder.h"
 
 #include <fstream>
 #include <regex>

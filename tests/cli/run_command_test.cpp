@@ -1,8 +1,8 @@
 // End-to-end runs of `ravelin-cli run` on tiny jobs, plus its line formats.
 
-#include "cli_process.h"
-#include "run_output.h"
-#include "temporary_folder.h"
+#include "cli/run_output.h"
+#include "support/cli_process.h"
+#include "support/temporary_folder.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "terminal_user_interface.h"
+#include "cli/terminal_user_interface.h"
 
 #include <sstream>
 

@@ -1,5 +1,5 @@
-#include "branding.h"
-#include "temporary_folder.h"
+#include "core/branding.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "calendar.h"
-#include "calendar_arithmetic.h"
-#include "time_units.h"
+#include "core/calendar.h"
+#include "core/calendar_arithmetic.h"
+#include "core/time_units.h"
 
 #include <gtest/gtest.h>
 

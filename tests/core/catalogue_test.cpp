@@ -1,5 +1,5 @@
-#include "catalogue.h"
-#include "temporary_folder.h"
+#include "core/catalogue.h"
+#include "support/temporary_folder.h"
 
 #include <cerrno>
 

@@ -1,8 +1,8 @@
-#include "comparison.h"
-#include "comparison_operators.h"
-#include "recording_user_interface.h"
-#include "regex_matcher.h"
-#include "variable.h"
+#include "core/comparison.h"
+#include "core/comparison_operators.h"
+#include "core/regex_matcher.h"
+#include "core/variable.h"
+#include "support/recording_user_interface.h"
 
 #include <string>
 

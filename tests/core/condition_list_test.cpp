@@ -1,9 +1,9 @@
-#include "catalogue.h"
-#include "condition_list.h"
-#include "global_variables.h"
-#include "recording_user_interface.h"
-#include "regex_matcher.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/condition_list.h"
+#include "core/global_variables.h"
+#include "core/regex_matcher.h"
+#include "core/varlist.h"
+#include "support/recording_user_interface.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "calendar_arithmetic.h"
-#include "date_text.h"
+#include "core/calendar_arithmetic.h"
+#include "core/date_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "cp1252.h"
-#include "engine_test_kinds.h"
-#include "temporary_folder.h"
+#include "core/engine_test_kinds.h"
+#include "platform/cp1252.h"
+#include "support/temporary_folder.h"
 
 #include <fstream>
 #include <sstream>

@@ -5,15 +5,15 @@
 // that is busy for a while, one that ends its flow, one that branches, one that refuses to
 // prepare and one with a worker thread. Plus a run wired to a recording user interface.
 
-#include "catalogue.h"
-#include "clock.h"
-#include "global_variables.h"
-#include "job_run.h"
-#include "kind_table.h"
-#include "object_families.h"
-#include "recording_user_interface.h"
-#include "taskpool.h"
-#include "worker_action.h"
+#include "core/catalogue.h"
+#include "core/clock.h"
+#include "core/global_variables.h"
+#include "core/job_run.h"
+#include "core/kind_table.h"
+#include "core/object_families.h"
+#include "core/taskpool.h"
+#include "core/worker_action.h"
+#include "support/recording_user_interface.h"
 
 #include <algorithm>
 #include <string>

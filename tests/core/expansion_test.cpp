@@ -1,5 +1,5 @@
-#include "expansion.h"
-#include "global_variables.h"
+#include "core/expansion.h"
+#include "core/global_variables.h"
 
 #include <string>
 

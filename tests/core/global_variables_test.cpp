@@ -1,6 +1,6 @@
-#include "catalogue.h"
-#include "cp1252.h"
-#include "global_variables.h"
+#include "core/catalogue.h"
+#include "core/global_variables.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "cp1252.h"
-#include "job_file.h"
-#include "recording_user_interface.h"
-#include "taskpool.h"
-#include "temporary_folder.h"
-#include "test_kinds.h"
-#include "xml_document.h"
+#include "core/job_file.h"
+#include "core/taskpool.h"
+#include "core/test_kinds.h"
+#include "platform/cp1252.h"
+#include "support/recording_user_interface.h"
+#include "support/temporary_folder.h"
+#include "xml/xml_document.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,8 +1,8 @@
-#include "catalogue.h"
-#include "object_families.h"
-#include "result_variables.h"
-#include "taskpool.h"
-#include "test_kinds.h"
+#include "core/catalogue.h"
+#include "core/object_families.h"
+#include "core/result_variables.h"
+#include "core/taskpool.h"
+#include "core/test_kinds.h"
 
 #include <gtest/gtest.h>
 

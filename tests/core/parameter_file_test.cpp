@@ -1,6 +1,6 @@
-#include "global_variables.h"
-#include "parameter_file.h"
-#include "recording_user_interface.h"
+#include "core/global_variables.h"
+#include "core/parameter_file.h"
+#include "support/recording_user_interface.h"
 
 #include <filesystem>
 #include <fstream>

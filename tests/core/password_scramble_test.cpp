@@ -1,4 +1,4 @@
-#include "password_scramble.h"
+#include "core/password_scramble.h"
 
 #include <gtest/gtest.h>
 

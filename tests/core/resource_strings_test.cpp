@@ -1,7 +1,7 @@
-#include "catalogue.h"
-#include "ini_file.h"
-#include "resource_strings.h"
-#include "temporary_folder.h"
+#include "core/catalogue.h"
+#include "core/resource_strings.h"
+#include "platform/ini_file.h"
+#include "support/temporary_folder.h"
 
 #include <fstream>
 #include <iterator>

@@ -3,10 +3,10 @@
 // A small kind table for the core's tests: one kind per family, the action with two settings of
 // its own (a child-element text and an attribute) and two declared results.
 
-#include "kind_table.h"
-#include "object_families.h"
-#include "taskpool.h"
-#include "xml_document.h"
+#include "core/kind_table.h"
+#include "core/object_families.h"
+#include "core/taskpool.h"
+#include "xml/xml_document.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "catalogue.h"
-#include "result_writer.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/result_writer.h"
+#include "core/varlist.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine_test_kinds.h"
+#include "core/engine_test_kinds.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "editor_fixture.h"
+#include "editor/editor_fixture.h"
 
 #include <gtest/gtest.h>
 

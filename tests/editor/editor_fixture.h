@@ -3,12 +3,12 @@
 // A job of real object kinds on a sheet without raster snapping (so positions are exact), an
 // editor over it with a recording interface, and helpers to place objects and read the job back.
 
-#include "catalogue.h"
-#include "job_edits.h"
-#include "job_file.h"
-#include "kind_registry.h"
-#include "recording_user_interface.h"
-#include "taskpool.h"
+#include "core/catalogue.h"
+#include "core/job_file.h"
+#include "core/taskpool.h"
+#include "editor/job_edits.h"
+#include "objects/kind_registry.h"
+#include "support/recording_user_interface.h"
 
 #include <string>
 

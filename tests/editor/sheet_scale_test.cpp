@@ -1,7 +1,7 @@
-#include "editor_fixture.h"
-#include "link.h"
-#include "plug_geometry.h"
-#include "sheet_scale.h"
+#include "core/link.h"
+#include "editor/editor_fixture.h"
+#include "editor/plug_geometry.h"
+#include "editor/sheet_scale.h"
 
 #include <gtest/gtest.h>
 

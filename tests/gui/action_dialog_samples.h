@@ -3,7 +3,7 @@
 // Settings that show the wait, dialog-box, assignment, read-file, write-file and write-log
 // dialogs with their interesting panels filled in (screenshots).
 
-#include "object.h"
+#include "core/object.h"
 
 namespace ravelin::testing {
 

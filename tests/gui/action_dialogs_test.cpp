@@ -1,15 +1,15 @@
 // What the dialogs of the wait, dialog-box, assignment, read-file, write-file and write-log
 // actions share: Cancel keeps the object as it was, and a job set up only through them runs.
 
-#include "assign_dialog.h"
-#include "dialog_fixture.h"
-#include "job_run.h"
-#include "modal_answer.h"
-#include "property_dialogs.h"
-#include "read_file_dialog.h"
-#include "wait_dialog.h"
-#include "write_file_dialog.h"
-#include "write_log_dialog.h"
+#include "core/job_run.h"
+#include "dialogs/assign_dialog.h"
+#include "dialogs/property_dialogs.h"
+#include "dialogs/read_file_dialog.h"
+#include "dialogs/wait_dialog.h"
+#include "dialogs/write_file_dialog.h"
+#include "dialogs/write_log_dialog.h"
+#include "gui/dialog_fixture.h"
+#include "gui/modal_answer.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "admin_tree.h"
-#include "admin_window.h"
-#include "gui_fixture.h"
-#include "job_editor.h"
-#include "level_dialog.h"
-#include "modal_answer.h"
-#include "taskpool.h"
+#include "admin/admin_window.h"
+#include "admin/model/admin_tree.h"
+#include "core/taskpool.h"
+#include "editor/job_editor.h"
+#include "gui/gui_fixture.h"
+#include "gui/modal_answer.h"
+#include "shell/level_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>

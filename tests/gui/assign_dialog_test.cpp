@@ -1,6 +1,6 @@
-#include "assign_dialog.h"
-#include "dialog_fixture.h"
-#include "files/action_read_file.h"
+#include "dialogs/assign_dialog.h"
+#include "gui/dialog_fixture.h"
+#include "objects/files/action_read_file.h"
 
 #include <QComboBox>
 #include <QLineEdit>

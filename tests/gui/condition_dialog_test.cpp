@@ -1,12 +1,12 @@
 // The condition's and the stop object's dialogs.
 
-#include "comparison_operators.h"
-#include "condition_dialog.h"
-#include "dialog_fixture.h"
-#include "engine.h"
-#include "flow/flowctl_condition.h"
-#include "modal_answer.h"
-#include "property_dialogs.h"
+#include "core/comparison_operators.h"
+#include "core/engine.h"
+#include "dialogs/condition_dialog.h"
+#include "dialogs/property_dialogs.h"
+#include "gui/dialog_fixture.h"
+#include "gui/modal_answer.h"
+#include "objects/flow/flowctl_condition.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 // dialog's checks, the age-filter rules, Cancel, and a job set up only through the dialog
 // copying what it was told to.
 
-#include "age_filter_box.h"
-#include "copy_files_dialog.h"
-#include "dialog_fixture.h"
-#include "job_run.h"
-#include "modal_answer.h"
-#include "name_list_editor.h"
-#include "pair_list_editor.h"
-#include "time_units.h"
+#include "core/job_run.h"
+#include "core/time_units.h"
+#include "dialogs/age_filter_box.h"
+#include "dialogs/copy_files_dialog.h"
+#include "dialogs/name_list_editor.h"
+#include "dialogs/pair_list_editor.h"
+#include "gui/dialog_fixture.h"
+#include "gui/modal_answer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

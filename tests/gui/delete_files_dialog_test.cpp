@@ -1,11 +1,11 @@
 // The delete action's dialog: every setting reaches the object and its file form, a folder
 // chosen by browsing joins the list, and Cancel changes nothing.
 
-#include "age_filter_box.h"
-#include "delete_files_dialog.h"
-#include "dialog_fixture.h"
-#include "name_list_editor.h"
-#include "time_units.h"
+#include "core/time_units.h"
+#include "dialogs/age_filter_box.h"
+#include "dialogs/delete_files_dialog.h"
+#include "dialogs/name_list_editor.h"
+#include "gui/dialog_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "admin_tree.h"
-#include "admin_window.h"
-#include "gui_fixture.h"
-#include "main_window.h"
-#include "modal_answer.h"
+#include "admin/admin_window.h"
+#include "admin/model/admin_tree.h"
+#include "gui/gui_fixture.h"
+#include "gui/modal_answer.h"
+#include "shell/main_window.h"
 
 #include <QMdiArea>
 #include <QMessageBox>

@@ -3,14 +3,14 @@
 // A job with objects to open property dialogs on, the context they need (the boxes they show
 // are recorded, not shown), and helpers to look at the result.
 
-#include "dialog_context.h"
-#include "gui_fixture.h"
-#include "job_file.h"
-#include "kind_registry.h"
-#include "object.h"
-#include "object_dialog.h"
-#include "recording_user_interface.h"
-#include "taskpool.h"
+#include "core/job_file.h"
+#include "core/object.h"
+#include "core/taskpool.h"
+#include "dialogs/dialog_context.h"
+#include "dialogs/object_dialog.h"
+#include "gui/gui_fixture.h"
+#include "objects/kind_registry.h"
+#include "support/recording_user_interface.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -2,20 +2,20 @@
 // (scripts/dialog-screenshots.sh). Without that variable the test only checks that every row's
 // kind has a dialog.
 
-#include "action_dialog_samples.h"
-#include "copy_files_dialog.h"
-#include "dialog_widgets.h"
-#include "events/event_timer.h"
-#include "file_dialog_samples.h"
-#include "flow/flowctl_condition.h"
-#include "gui_fixture.h"
-#include "kind_registry.h"
-#include "modal_answer.h"
-#include "object.h"
-#include "property_dialogs.h"
-#include "recording_user_interface.h"
-#include "rename_files_dialog.h"
-#include "taskpool.h"
+#include "core/object.h"
+#include "core/taskpool.h"
+#include "dialogs/copy_files_dialog.h"
+#include "dialogs/dialog_widgets.h"
+#include "dialogs/property_dialogs.h"
+#include "dialogs/rename_files_dialog.h"
+#include "gui/action_dialog_samples.h"
+#include "gui/file_dialog_samples.h"
+#include "gui/gui_fixture.h"
+#include "gui/modal_answer.h"
+#include "objects/events/event_timer.h"
+#include "objects/flow/flowctl_condition.h"
+#include "objects/kind_registry.h"
+#include "support/recording_user_interface.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The pieces the property dialogs share: selection boxes with values and remembered folders.
 
-#include "dialog_widgets.h"
-#include "gui_fixture.h"
+#include "dialogs/dialog_widgets.h"
+#include "gui/gui_fixture.h"
 
 #include <QComboBox>
 #include <QDir>

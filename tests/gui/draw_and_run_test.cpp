@@ -2,22 +2,22 @@
 // keyboard, set up through its property dialogs, undone and redone step by step, copied into
 // another job, saved, and run from the administration window, copying what it was told to.
 
-#include "admin_tree.h"
-#include "admin_window.h"
-#include "condition_dialog.h"
-#include "copy_files_dialog.h"
-#include "execute_window.h"
-#include "gui_fixture.h"
-#include "job_editor.h"
-#include "job_file.h"
-#include "kind_registry.h"
-#include "modal_answer.h"
-#include "name_list_editor.h"
-#include "pair_list_editor.h"
-#include "plug_geometry.h"
-#include "qt_text.h"
-#include "taskpool.h"
-#include "write_log_dialog.h"
+#include "admin/admin_window.h"
+#include "admin/model/admin_tree.h"
+#include "core/job_file.h"
+#include "core/taskpool.h"
+#include "dialogs/condition_dialog.h"
+#include "dialogs/copy_files_dialog.h"
+#include "dialogs/name_list_editor.h"
+#include "dialogs/pair_list_editor.h"
+#include "dialogs/write_log_dialog.h"
+#include "editor/job_editor.h"
+#include "editor/plug_geometry.h"
+#include "gui/gui_fixture.h"
+#include "gui/modal_answer.h"
+#include "objects/kind_registry.h"
+#include "shell/execute_window.h"
+#include "shell/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

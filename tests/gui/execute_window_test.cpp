@@ -1,9 +1,9 @@
-#include "break_point_dialog.h"
-#include "execute_window.h"
-#include "gui_fixture.h"
-#include "modal_answer.h"
-#include "recording_user_interface.h"
-#include "run_user_interface.h"
+#include "gui/gui_fixture.h"
+#include "gui/modal_answer.h"
+#include "shell/break_point_dialog.h"
+#include "shell/execute_window.h"
+#include "shell/run_user_interface.h"
+#include "support/recording_user_interface.h"
 
 #include <QComboBox>
 #include <QPointer>

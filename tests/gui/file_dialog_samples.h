@@ -2,9 +2,9 @@
 
 // Settings that show the file-set dialogs with every list in use (for their screenshots).
 
-#include "files/action_copy_files.h"
-#include "files/action_delete_files.h"
-#include "files/action_rename_files.h"
+#include "objects/files/action_copy_files.h"
+#include "objects/files/action_delete_files.h"
+#include "objects/files/action_rename_files.h"
 
 namespace ravelin::testing {
 

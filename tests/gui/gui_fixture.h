@@ -3,9 +3,9 @@
 // A desktop environment on a temporary folder: settings in the folder, resource-string tables
 // with a few menu texts in both languages, and helpers that wait for the event loop.
 
-#include "settings_store.h"
-#include "shell_environment.h"
-#include "temporary_folder.h"
+#include "platform/settings_store.h"
+#include "shell/shell_environment.h"
+#include "support/temporary_folder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "admin_window.h"
-#include "command_bar.h"
-#include "gui_fixture.h"
-#include "icons.h"
-#include "kind_registry.h"
-#include "main_window.h"
+#include "admin/admin_window.h"
+#include "gui/gui_fixture.h"
+#include "objects/kind_registry.h"
+#include "shell/icons.h"
+#include "shell/main_window.h"
+#include "uibars/command_bar.h"
 
 #include <QImage>
 #include <QTreeWidget>

@@ -2,9 +2,9 @@
 // and their refusals, moving rows and the buttons that follow the selection, browsing for a
 // folder, and pair rows edited through a dialog.
 
-#include "dialog_fixture.h"
-#include "name_list_editor.h"
-#include "pair_list_editor.h"
+#include "dialogs/name_list_editor.h"
+#include "dialogs/pair_list_editor.h"
+#include "gui/dialog_fixture.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "admin_window.h"
-#include "gui_fixture.h"
-#include "main_window.h"
-#include "modal_answer.h"
-#include "settings_dialog.h"
-#include "status_fields.h"
+#include "admin/admin_window.h"
+#include "gui/gui_fixture.h"
+#include "gui/modal_answer.h"
+#include "shell/main_window.h"
+#include "shell/settings_dialog.h"
+#include "uibars/status_fields.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

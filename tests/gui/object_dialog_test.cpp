@@ -1,6 +1,6 @@
 // The common part of every property dialog, on a small dialog with one text field.
 
-#include "dialog_fixture.h"
+#include "gui/dialog_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "dialog_fixture.h"
-#include "popup_dialog.h"
+#include "dialogs/popup_dialog.h"
+#include "gui/dialog_fixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

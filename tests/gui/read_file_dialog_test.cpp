@@ -1,5 +1,5 @@
-#include "dialog_fixture.h"
-#include "read_file_dialog.h"
+#include "dialogs/read_file_dialog.h"
+#include "gui/dialog_fixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

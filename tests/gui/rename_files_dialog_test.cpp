@@ -1,12 +1,12 @@
 // The rename action's dialog: folders and name pairs reach the object and its file form, a new
 // pair goes again when its dialog is cancelled, and Cancel changes nothing.
 
-#include "age_filter_box.h"
-#include "dialog_fixture.h"
-#include "modal_answer.h"
-#include "name_list_editor.h"
-#include "pair_list_editor.h"
-#include "rename_files_dialog.h"
+#include "dialogs/age_filter_box.h"
+#include "dialogs/name_list_editor.h"
+#include "dialogs/pair_list_editor.h"
+#include "dialogs/rename_files_dialog.h"
+#include "gui/dialog_fixture.h"
+#include "gui/modal_answer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

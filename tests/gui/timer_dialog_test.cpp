@@ -1,8 +1,8 @@
 // The timer's dialog: modes and panels, the day rules it refuses, and what OK stores.
 
-#include "dialog_fixture.h"
-#include "events/event_timer.h"
-#include "timer_dialog.h"
+#include "dialogs/timer_dialog.h"
+#include "gui/dialog_fixture.h"
+#include "objects/events/event_timer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "kind_registry.h"
-#include "temporary_folder.h"
-#include "user_guide.h"
+#include "objects/kind_registry.h"
+#include "shell/user_guide.h"
+#include "support/temporary_folder.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "dialog_fixture.h"
-#include "time_units.h"
-#include "wait_dialog.h"
+#include "core/time_units.h"
+#include "dialogs/wait_dialog.h"
+#include "gui/dialog_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

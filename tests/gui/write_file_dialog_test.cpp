@@ -1,5 +1,5 @@
-#include "dialog_fixture.h"
-#include "write_file_dialog.h"
+#include "dialogs/write_file_dialog.h"
+#include "gui/dialog_fixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

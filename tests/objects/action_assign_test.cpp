@@ -1,5 +1,5 @@
-#include "action_run_fixture.h"
-#include "system/action_assign.h"
+#include "objects/action_run_fixture.h"
+#include "objects/system/action_assign.h"
 
 namespace ravelin {
 namespace {

@@ -1,6 +1,6 @@
-#include "file_action_fixture.h"
-#include "files/action_copy_files.h"
-#include "xml_document.h"
+#include "objects/file_action_fixture.h"
+#include "objects/files/action_copy_files.h"
+#include "xml/xml_document.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -1,5 +1,5 @@
-#include "file_action_fixture.h"
-#include "files/action_delete_files.h"
+#include "objects/file_action_fixture.h"
+#include "objects/files/action_delete_files.h"
 
 namespace ravelin {
 namespace {

@@ -1,5 +1,5 @@
-#include "action_run_fixture.h"
-#include "system/action_popup.h"
+#include "objects/action_run_fixture.h"
+#include "objects/system/action_popup.h"
 
 #include <chrono>
 #include <thread>

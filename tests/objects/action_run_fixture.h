@@ -3,18 +3,18 @@
 // A job of the standard kinds attached to a run with a simulated clock, a recording user
 // interface and a recording system log, for starting actions directly (without the engine).
 
-#include "calendar_arithmetic.h"
-#include "catalogue.h"
-#include "global_variables.h"
-#include "job_file.h"
-#include "kind_registry.h"
-#include "recording_user_interface.h"
-#include "run_context.h"
-#include "system_log.h"
-#include "taskpool.h"
-#include "temporary_folder.h"
-#include "time_units.h"
-#include "varlist.h"
+#include "core/calendar_arithmetic.h"
+#include "core/catalogue.h"
+#include "core/global_variables.h"
+#include "core/job_file.h"
+#include "core/run_context.h"
+#include "core/taskpool.h"
+#include "core/time_units.h"
+#include "core/varlist.h"
+#include "objects/kind_registry.h"
+#include "platform/system_log.h"
+#include "support/recording_user_interface.h"
+#include "support/temporary_folder.h"
 
 #include <string>
 #include <vector>

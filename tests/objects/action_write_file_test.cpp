@@ -1,5 +1,5 @@
-#include "action_run_fixture.h"
-#include "files/action_write_file.h"
+#include "objects/action_run_fixture.h"
+#include "objects/files/action_write_file.h"
 
 #include <csignal>
 #include <filesystem>

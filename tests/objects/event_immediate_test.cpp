@@ -1,5 +1,5 @@
-#include "event_run_fixture.h"
-#include "events/event_immediate.h"
+#include "objects/event_run_fixture.h"
+#include "objects/events/event_immediate.h"
 
 namespace ravelin {
 namespace {

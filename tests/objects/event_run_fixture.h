@@ -2,14 +2,14 @@
 
 // A job of the standard kinds attached to a run with a simulated clock, for polling events.
 
-#include "calendar_arithmetic.h"
-#include "catalogue.h"
-#include "global_variables.h"
-#include "kind_registry.h"
-#include "recording_user_interface.h"
-#include "run_context.h"
-#include "taskpool.h"
-#include "varlist.h"
+#include "core/calendar_arithmetic.h"
+#include "core/catalogue.h"
+#include "core/global_variables.h"
+#include "core/run_context.h"
+#include "core/taskpool.h"
+#include "core/varlist.h"
+#include "objects/kind_registry.h"
+#include "support/recording_user_interface.h"
 
 #include <gtest/gtest.h>
 

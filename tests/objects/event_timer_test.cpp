@@ -1,7 +1,7 @@
-#include "event_run_fixture.h"
-#include "events/event_timer.h"
-#include "events/timer_info.h"
-#include "xml_document.h"
+#include "objects/event_run_fixture.h"
+#include "objects/events/event_timer.h"
+#include "objects/events/timer_info.h"
+#include "xml/xml_document.h"
 
 namespace ravelin {
 namespace {

@@ -2,7 +2,7 @@
 
 // Starting the file actions on a temporary folder tree and reading what they left behind.
 
-#include "action_run_fixture.h"
+#include "objects/action_run_fixture.h"
 
 #include <algorithm>
 #include <chrono>

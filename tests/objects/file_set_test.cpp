@@ -1,6 +1,6 @@
-#include "calendar_arithmetic.h"
-#include "files/file_set.h"
-#include "temporary_folder.h"
+#include "core/calendar_arithmetic.h"
+#include "objects/files/file_set.h"
+#include "support/temporary_folder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "files/folder_stage.h"
-#include "temporary_folder.h"
+#include "objects/files/folder_stage.h"
+#include "support/temporary_folder.h"
 
 #include <algorithm>
 #include <filesystem>

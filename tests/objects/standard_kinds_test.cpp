@@ -1,10 +1,10 @@
-#include "catalogue.h"
-#include "events/event_immediate.h"
-#include "flow/flowctl_stop.h"
-#include "job_file.h"
-#include "kind_registry.h"
-#include "recording_user_interface.h"
-#include "taskpool.h"
+#include "core/catalogue.h"
+#include "core/job_file.h"
+#include "core/taskpool.h"
+#include "objects/events/event_immediate.h"
+#include "objects/flow/flowctl_stop.h"
+#include "objects/kind_registry.h"
+#include "support/recording_user_interface.h"
 
 #include <gtest/gtest.h>
 

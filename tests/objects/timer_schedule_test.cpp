@@ -1,7 +1,7 @@
-#include "calendar.h"
-#include "event_run_fixture.h"
-#include "events/event_timer.h"
-#include "events/timer_schedule.h"
+#include "core/calendar.h"
+#include "objects/event_run_fixture.h"
+#include "objects/events/event_timer.h"
+#include "objects/events/timer_schedule.h"
 
 #include <algorithm>
 #include <random>

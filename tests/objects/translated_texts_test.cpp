@@ -1,11 +1,11 @@
-#include "catalogue.h"
-#include "comparison_operators.h"
-#include "events/event_timer.h"
-#include "events/timer_info.h"
-#include "flow/flowctl_condition.h"
-#include "kind_registry.h"
-#include "resource_strings.h"
-#include "taskpool.h"
+#include "core/catalogue.h"
+#include "core/comparison_operators.h"
+#include "core/resource_strings.h"
+#include "core/taskpool.h"
+#include "objects/events/event_timer.h"
+#include "objects/events/timer_info.h"
+#include "objects/flow/flowctl_condition.h"
+#include "objects/kind_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/wildcard.h"
+#include "objects/files/wildcard.h"
 
 #include <gtest/gtest.h>
 

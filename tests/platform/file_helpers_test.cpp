@@ -1,9 +1,9 @@
-#include "atomic_file.h"
-#include "bounded_text.h"
-#include "file_names.h"
-#include "file_scan.h"
-#include "temporary_file.h"
-#include "temporary_folder.h"
+#include "platform/atomic_file.h"
+#include "platform/bounded_text.h"
+#include "platform/file_names.h"
+#include "platform/file_scan.h"
+#include "platform/temporary_file.h"
+#include "support/temporary_folder.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,5 @@
-#include "settings_store.h"
-#include "temporary_folder.h"
+#include "platform/settings_store.h"
+#include "support/temporary_folder.h"
 
 #include <cstdlib>
 #include <fstream>

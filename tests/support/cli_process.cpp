@@ -1,6 +1,6 @@
-#include "cli_process.h"
+#include "support/cli_process.h"
 
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 #include <fcntl.h>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "recording_user_interface.h"
+#include "support/recording_user_interface.h"
 
 namespace ravelin {
 namespace {

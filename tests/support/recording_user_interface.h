@@ -3,7 +3,7 @@
 // A UserInterface for tests: it records every call in public vectors and answers from queues
 // that a test fills beforehand. An empty queue answers yes, Continue and Ok.
 
-#include "user_interface.h"
+#include "core/user_interface.h"
 
 #include <deque>
 #include <mutex>

@@ -5,12 +5,12 @@
 //
 // usage: ravelin-screenshots OUTPUT_DIR EXAMPLES_DIR
 
-#include "admin_window.h"
-#include "execute_window.h"
-#include "job_editor.h"
-#include "main_window.h"
-#include "settings_store.h"
-#include "shell_environment.h"
+#include "admin/admin_window.h"
+#include "editor/job_editor.h"
+#include "platform/settings_store.h"
+#include "shell/execute_window.h"
+#include "shell/main_window.h"
+#include "shell/shell_environment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "admin_file.h"
+#include "admin/model/admin_file.h"
 
-#include "cp1252.h"
-#include "xml_document.h"
+#include "platform/cp1252.h"
+#include "xml/xml_document.h"
 
 #include <new>
 

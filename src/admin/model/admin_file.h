@@ -7,7 +7,7 @@
 // Each operation comes twice, like the job file's: returning the failure as data, and with a
 // UserInterface, showing it as an error box and returning 0 or -1.
 
-#include "job_file.h"
+#include "core/job_file.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,16 +1,16 @@
-#include "admin_model.h"
+#include "admin/model/admin_model.h"
 
-#include "catalogue.h"
-#include "cp1252.h"
-#include "global_variables.h"
-#include "job_file.h"
-#include "job_file_copy.h"
-#include "parameter_file.h"
-#include "property_table.h"
-#include "settings_store.h"
-#include "taskpool.h"
-#include "user_interface.h"
-#include "xml_document.h"
+#include "admin/model/job_file_copy.h"
+#include "core/catalogue.h"
+#include "core/global_variables.h"
+#include "core/job_file.h"
+#include "core/parameter_file.h"
+#include "core/property_table.h"
+#include "core/taskpool.h"
+#include "core/user_interface.h"
+#include "platform/cp1252.h"
+#include "platform/settings_store.h"
+#include "xml/xml_document.h"
 
 #include <system_error>
 

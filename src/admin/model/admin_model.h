@@ -8,9 +8,9 @@
 // Items are addressed by position: servers and folders in tree order, jobs in their folder's
 // order. Operations that add an item return its position; removing one shifts the later ones.
 
-#include "admin_file.h"
-#include "admin_tree.h"
-#include "folder_places.h"
+#include "admin/model/admin_file.h"
+#include "admin/model/admin_tree.h"
+#include "admin/model/folder_places.h"
 
 #include <cstddef>
 #include <filesystem>

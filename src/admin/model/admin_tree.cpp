@@ -1,4 +1,4 @@
-#include "admin_tree.h"
+#include "admin/model/admin_tree.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // What the administration tree shows, as plain data: the item types with their icons, the
 // commands of the context menus and which of them a folder's type disables.
 
-#include "folder_places.h"
+#include "admin/model/folder_places.h"
 
 namespace ravelin {
 

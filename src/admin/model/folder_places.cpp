@@ -1,12 +1,12 @@
-#include "folder_places.h"
+#include "admin/model/folder_places.h"
 
-#include "admin_file.h"
-#include "cp1252.h"
-#include "file_scan.h"
-#include "parameter_file.h"
-#include "property_table.h"
-#include "settings_store.h"
-#include "xml_document.h"
+#include "admin/model/admin_file.h"
+#include "core/parameter_file.h"
+#include "core/property_table.h"
+#include "platform/cp1252.h"
+#include "platform/file_scan.h"
+#include "platform/settings_store.h"
+#include "xml/xml_document.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "job_file_copy.h"
+#include "admin/model/job_file_copy.h"
 
-#include "cp1252.h"
-#include "folder_places.h"
-#include "xml_document.h"
+#include "admin/model/folder_places.h"
+#include "platform/cp1252.h"
+#include "xml/xml_document.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,7 +3,7 @@
 // File-level job operations of the administration: the file of a new job, copies of a job file
 // without its sample and read-only marks, and the names that new copies get.
 
-#include "job_file.h"
+#include "core/job_file.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "event_immediate.h"
+#include "objects/events/event_immediate.h"
 
 namespace ravelin {
 

@@ -1,11 +1,11 @@
-#include "event_timer.h"
+#include "objects/events/event_timer.h"
 
-#include "date_text.h"
-#include "taskpool.h"
-#include "timer_info.h"
-#include "timer_schedule.h"
-#include "varlist.h"
-#include "xml_document.h"
+#include "core/date_text.h"
+#include "core/taskpool.h"
+#include "core/varlist.h"
+#include "objects/events/timer_info.h"
+#include "objects/events/timer_schedule.h"
+#include "xml/xml_document.h"
 
 #include <string>
 

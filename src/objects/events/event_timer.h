@@ -1,7 +1,7 @@
 #pragma once
 
-#include "object_families.h"
-#include "timer_settings.h"
+#include "core/object_families.h"
+#include "objects/events/timer_settings.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "timer_info.h"
+#include "objects/events/timer_info.h"
 
-#include "catalogue.h"
-#include "date_text.h"
-#include "property_table.h"
+#include "core/catalogue.h"
+#include "core/date_text.h"
+#include "core/property_table.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 // How a timer's settings read in the information list.
 
-#include "info_row.h"
-#include "timer_settings.h"
+#include "core/info_row.h"
+#include "objects/events/timer_settings.h"
 
 #include <vector>
 

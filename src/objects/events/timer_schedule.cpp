@@ -1,6 +1,6 @@
-#include "timer_schedule.h"
+#include "objects/events/timer_schedule.h"
 
-#include "calendar.h"
+#include "core/calendar.h"
 
 #include <algorithm>
 #include <cstdint>

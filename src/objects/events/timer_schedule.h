@@ -4,7 +4,7 @@
 // instant it belongs to (the fixed time of the day, or the latest repetition boundary not after
 // it). A slot fires once, at the first poll that falls into it.
 
-#include "timer_settings.h"
+#include "objects/events/timer_settings.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 // What a timer is set to: a date frame, a rule choosing days and a rule choosing times of day.
 // The dialog edits a copy of these settings and hands it back whole.
 
-#include "calendar_arithmetic.h"
-#include "time_units.h"
+#include "core/calendar_arithmetic.h"
+#include "core/time_units.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "action_copy_files.h"
+#include "objects/files/action_copy_files.h"
 
-#include "catalogue.h"
-#include "copy_files_run.h"
-#include "xml_document.h"
+#include "core/catalogue.h"
+#include "objects/files/copy_files_run.h"
+#include "xml/xml_document.h"
 
 namespace ravelin {
 

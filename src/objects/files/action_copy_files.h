@@ -3,9 +3,9 @@
 // Copies the files of folder pairs (source, destination) that pass name patterns, an age filter
 // and a test against the existing destination; on a worker thread, file by file.
 
-#include "file_action_support.h"
-#include "file_copy.h"
-#include "worker_action.h"
+#include "core/worker_action.h"
+#include "objects/files/file_action_support.h"
+#include "objects/files/file_copy.h"
 
 #include <string>
 

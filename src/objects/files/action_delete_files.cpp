@@ -1,8 +1,8 @@
-#include "action_delete_files.h"
+#include "objects/files/action_delete_files.h"
 
-#include "catalogue.h"
-#include "delete_files_run.h"
-#include "xml_document.h"
+#include "core/catalogue.h"
+#include "objects/files/delete_files_run.h"
+#include "xml/xml_document.h"
 
 namespace ravelin {
 

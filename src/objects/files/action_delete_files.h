@@ -3,8 +3,8 @@
 // Deletes the files of listed folders that pass name patterns and an age filter, and removes
 // the folders the deletions emptied; on a worker thread, file by file.
 
-#include "file_action_support.h"
-#include "worker_action.h"
+#include "core/worker_action.h"
+#include "objects/files/file_action_support.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "action_read_file.h"
+#include "objects/files/action_read_file.h"
 
-#include "catalogue.h"
-#include "comparison.h"
-#include "cp1252.h"
-#include "object_text.h"
-#include "result_writer.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/comparison.h"
+#include "core/result_writer.h"
+#include "core/varlist.h"
+#include "objects/object_text.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
 #include <cerrno>

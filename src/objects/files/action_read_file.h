@@ -3,7 +3,7 @@
 // Reads a whole file, its first or last line, or a range of lines into result variables. The
 // range is handed on one line per Status call, so that the following objects run once per line.
 
-#include "object_families.h"
+#include "core/object_families.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "action_rename_files.h"
+#include "objects/files/action_rename_files.h"
 
-#include "catalogue.h"
-#include "rename_files_run.h"
-#include "wildcard.h"
-#include "xml_document.h"
+#include "core/catalogue.h"
+#include "objects/files/rename_files_run.h"
+#include "objects/files/wildcard.h"
+#include "xml/xml_document.h"
 
 namespace ravelin {
 

@@ -3,8 +3,8 @@
 // Renames the files of listed folders in place by pairs of old-name and new-name patterns (the
 // new name's stars take what the old name's stars stood for); on a worker thread.
 
-#include "file_action_support.h"
-#include "worker_action.h"
+#include "core/worker_action.h"
+#include "objects/files/file_action_support.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
-#include "action_write_file.h"
+#include "objects/files/action_write_file.h"
 
-#include "catalogue.h"
-#include "comparison.h"
-#include "cp1252.h"
-#include "file_descriptor.h"
-#include "object_text.h"
-#include "result_writer.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/comparison.h"
+#include "core/result_writer.h"
+#include "core/varlist.h"
+#include "objects/object_text.h"
+#include "platform/cp1252.h"
+#include "platform/file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 // Writes a text, after variable expansion, into a file: a new file, or appended to an existing
 // one. Binary variables are written with all their bytes.
 
-#include "object_families.h"
+#include "core/object_families.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "copy_files_run.h"
+#include "objects/files/copy_files_run.h"
 
-#include "calendar_arithmetic.h"
-#include "cp1252.h"
-#include "folder_stage.h"
-#include "result_writer.h"
-#include "wildcard.h"
-#include "worker_action.h"
+#include "core/calendar_arithmetic.h"
+#include "core/result_writer.h"
+#include "core/worker_action.h"
+#include "objects/files/folder_stage.h"
+#include "objects/files/wildcard.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
 #include <cerrno>

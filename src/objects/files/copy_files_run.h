@@ -3,7 +3,7 @@
 // The work of one copy-files start, on the worker thread: collect every file that passes the
 // filters, then copy them one by one, reporting each, and leave the statistics in the store.
 
-#include "action_copy_files.h"
+#include "objects/files/action_copy_files.h"
 
 #include <string>
 

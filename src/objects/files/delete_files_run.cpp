@@ -1,10 +1,10 @@
-#include "delete_files_run.h"
+#include "objects/files/delete_files_run.h"
 
-#include "cp1252.h"
-#include "file_copy.h"
-#include "result_writer.h"
-#include "wildcard.h"
-#include "worker_action.h"
+#include "core/result_writer.h"
+#include "core/worker_action.h"
+#include "objects/files/file_copy.h"
+#include "objects/files/wildcard.h"
+#include "platform/cp1252.h"
 
 #include <cerrno>
 #include <cstdint>

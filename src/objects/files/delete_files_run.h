@@ -4,7 +4,7 @@
 // content, the folders) that pass the filters, then delete them in that order, so that folders
 // emptied by the run can be removed behind their files.
 
-#include "action_delete_files.h"
+#include "objects/files/action_delete_files.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "file_action_support.h"
+#include "objects/files/file_action_support.h"
 
-#include "catalogue.h"
-#include "property_table.h"
-#include "time_units.h"
-#include "varlist.h"
-#include "wildcard.h"
+#include "core/catalogue.h"
+#include "core/property_table.h"
+#include "core/time_units.h"
+#include "core/varlist.h"
+#include "objects/files/wildcard.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // Settings and texts the copy, delete and rename actions have in common: the age-filter
 // properties, their information rows, and how a folder setting becomes a path.
 
-#include "file_set.h"
+#include "objects/files/file_set.h"
 
 #include <cstdint>
 #include <optional>

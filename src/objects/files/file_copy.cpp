@@ -1,8 +1,8 @@
-#include "file_copy.h"
+#include "objects/files/file_copy.h"
 
-#include "cp1252.h"
-#include "file_descriptor.h"
-#include "file_set.h"
+#include "objects/files/file_set.h"
+#include "platform/cp1252.h"
+#include "platform/file_descriptor.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "file_set.h"
+#include "objects/files/file_set.h"
 
-#include "calendar_arithmetic.h"
-#include "cp1252.h"
-#include "time_units.h"
+#include "core/calendar_arithmetic.h"
+#include "core/time_units.h"
+#include "platform/cp1252.h"
 
 #include <ctime>
 #include <dirent.h>

@@ -3,7 +3,7 @@
 // What the copy, delete and rename actions share: the folder walk, the age filter on last-write
 // times in UTC, the paths they build and the budget of the name lists they report.
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <cstddef>
 #include <cstdint>

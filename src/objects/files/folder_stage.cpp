@@ -1,6 +1,6 @@
-#include "folder_stage.h"
+#include "objects/files/folder_stage.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,9 +1,9 @@
-#include "rename_files_run.h"
+#include "objects/files/rename_files_run.h"
 
-#include "cp1252.h"
-#include "file_copy.h"
-#include "result_writer.h"
-#include "worker_action.h"
+#include "core/result_writer.h"
+#include "core/worker_action.h"
+#include "objects/files/file_copy.h"
+#include "platform/cp1252.h"
 
 #include <cerrno>
 #include <cstdint>

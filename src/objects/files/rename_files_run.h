@@ -3,7 +3,7 @@
 // The work of one rename-files start, on the worker thread: every new name is chosen before the
 // first rename, so a renamed file is never taken again in the same run.
 
-#include "action_rename_files.h"
+#include "objects/files/action_rename_files.h"
 
 #include <string>
 

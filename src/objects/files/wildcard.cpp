@@ -1,6 +1,6 @@
-#include "wildcard.h"
+#include "objects/files/wildcard.h"
 
-#include "property_table.h"
+#include "core/property_table.h"
 
 #include <cstddef>
 

@@ -1,13 +1,13 @@
-#include "flowctl_condition.h"
+#include "objects/flow/flowctl_condition.h"
 
-#include "catalogue.h"
-#include "comparison.h"
-#include "condition_list.h"
-#include "cp1252.h"
-#include "run_context.h"
-#include "taskpool.h"
-#include "varlist.h"
-#include "xml_document.h"
+#include "core/catalogue.h"
+#include "core/comparison.h"
+#include "core/condition_list.h"
+#include "core/run_context.h"
+#include "core/taskpool.h"
+#include "core/varlist.h"
+#include "platform/cp1252.h"
+#include "xml/xml_document.h"
 
 #include <algorithm>
 #include <filesystem>

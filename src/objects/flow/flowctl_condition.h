@@ -3,8 +3,8 @@
 // Chooses between its true and its false plug by what the preceding object left in the token's
 // store (its return code or result variables) or by whether a file or folder exists.
 
-#include "object_families.h"
-#include "regex_matcher.h"
+#include "core/object_families.h"
+#include "core/regex_matcher.h"
 
 #include <span>
 #include <string>

@@ -1,6 +1,6 @@
-#include "flowctl_stop.h"
+#include "objects/flow/flowctl_stop.h"
 
-#include "varlist.h"
+#include "core/varlist.h"
 
 namespace ravelin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "object_families.h"
+#include "core/object_families.h"
 
 namespace ravelin {
 

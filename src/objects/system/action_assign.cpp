@@ -1,9 +1,9 @@
-#include "action_assign.h"
+#include "objects/system/action_assign.h"
 
-#include "catalogue.h"
-#include "comparison.h"
-#include "object_text.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/comparison.h"
+#include "core/varlist.h"
+#include "objects/object_text.h"
 
 namespace ravelin {
 

@@ -3,7 +3,7 @@
 // Sets one variable of the running token's store from an integer, a text or another variable.
 // The whole work happens inside Start.
 
-#include "object_families.h"
+#include "core/object_families.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "action_popup.h"
+#include "objects/system/action_popup.h"
 
-#include "catalogue.h"
-#include "comparison.h"
-#include "object_text.h"
-#include "result_writer.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/comparison.h"
+#include "core/result_writer.h"
+#include "core/varlist.h"
+#include "objects/object_text.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,8 +3,8 @@
 // Shows a message box with a chosen set of buttons and stores which one was pressed. The box
 // waits for a person, so it is shown from a worker thread while the engine keeps running.
 
-#include "user_interface.h"
-#include "worker_action.h"
+#include "core/user_interface.h"
+#include "core/worker_action.h"
 
 #include <string>
 #include <string_view>

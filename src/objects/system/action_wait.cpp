@@ -1,13 +1,13 @@
-#include "action_wait.h"
+#include "objects/system/action_wait.h"
 
-#include "calendar_arithmetic.h"
-#include "catalogue.h"
-#include "cp1252.h"
-#include "object_text.h"
-#include "result_writer.h"
-#include "taskpool.h"
-#include "time_units.h"
-#include "varlist.h"
+#include "core/calendar_arithmetic.h"
+#include "core/catalogue.h"
+#include "core/result_writer.h"
+#include "core/taskpool.h"
+#include "core/time_units.h"
+#include "core/varlist.h"
+#include "objects/object_text.h"
+#include "platform/cp1252.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,8 +4,8 @@
 // changing), or until a folder exists, within an upper time limit. Nothing runs in the
 // background: the engine's Status calls do the checking, with the time of the job's clock.
 
-#include "clock.h"
-#include "object_families.h"
+#include "core/clock.h"
+#include "core/object_families.h"
 
 #include <cstdint>
 #include <string>

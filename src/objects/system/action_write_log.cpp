@@ -1,13 +1,13 @@
-#include "action_write_log.h"
+#include "objects/system/action_write_log.h"
 
-#include "catalogue.h"
-#include "cp1252.h"
-#include "object_text.h"
-#include "result_writer.h"
-#include "run_context.h"
-#include "system_log.h"
-#include "taskpool.h"
-#include "varlist.h"
+#include "core/catalogue.h"
+#include "core/result_writer.h"
+#include "core/run_context.h"
+#include "core/taskpool.h"
+#include "core/varlist.h"
+#include "objects/object_text.h"
+#include "platform/cp1252.h"
+#include "platform/system_log.h"
 
 #include <cerrno>
 #include <cstdio>

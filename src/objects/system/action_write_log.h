@@ -2,7 +2,7 @@
 
 // Adds a time-stamped line to a log file, or an entry to the system log filed under "Runhost".
 
-#include "object_families.h"
+#include "core/object_families.h"
 
 #include <string>
 
