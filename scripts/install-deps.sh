@@ -22,6 +22,10 @@ for package in "${packages[@]}"; do
     fi
 done
 if (( ${#missing[@]} > 0 )); then
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another installation may hold the package lock for a while (a parallel build, the desktop's
+    # updater): wait for it instead of failing.
+    lock=(-o DPkg::Lock::Timeout=600)
+    $sudo apt-get "${lock[@]}" update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -q --no-install-recommends \
+        "${missing[@]}"
 fi
