@@ -22,13 +22,12 @@ constexpr int kObjects = 2000;
 constexpr int kLinks = 3000;
 constexpr int kSelected = 500;
 constexpr int kColumns = 50;
-constexpr int kCopyFilesKind = 102;
 
 // Objects on a grid filling the sheet; each links to the next, and the first half also to the
 // one after that, so links cross rows as in drawn jobs.
 void fill(TASKPOOL& job) {
     for (int i = 0; i < kObjects; ++i) {
-        OBJECT& object = job.appendObject(job.createObject(kCopyFilesKind));
+        OBJECT& object = job.appendObject(job.createObject(KindCode::CopyFiles));
         object.CreatePlugs();
         object.setName("Copy " + std::to_string(i));
         const int x = 200 + (i % kColumns) * 390;

@@ -12,9 +12,6 @@ namespace {
 
 using namespace ravelin;
 
-constexpr int kConditionKind = 300;
-constexpr int kTimerKind = 200;
-
 OBJECT& addObject(TASKPOOL& job, int kind, int index) {
     OBJECT& object = job.appendObject(job.createObject(kind));
     object.CreatePlugs();
@@ -35,7 +32,7 @@ void linkOn(TASKPOOL& job, OBJECT& from, OBJECT& to) {
 std::vector<OBJECT*> conditionChain(TASKPOOL& job, int length, int firstIndex) {
     std::vector<OBJECT*> chain;
     for (int i = 0; i < length; ++i) {
-        chain.push_back(&addObject(job, kConditionKind, firstIndex + i));
+        chain.push_back(&addObject(job, KindCode::Condition, firstIndex + i));
         if (i > 0) {
             linkOn(job, *chain[static_cast<std::size_t>(i - 1)], *chain.back());
         }
@@ -86,7 +83,7 @@ void BM_ConditionChain(benchmark::State& state) {
 // One condition feeds 100 branches of 10 conditions each.
 void BM_FanOut(benchmark::State& state) {
     bench::BenchRun run;
-    OBJECT& head = addObject(run.job, kConditionKind, 0);
+    OBJECT& head = addObject(run.job, KindCode::Condition, 0);
     for (int b = 0; b < 100; ++b) {
         const auto branch = conditionChain(run.job, 10, 1 + b * 10);
         linkOn(run.job, head, *branch.front());
@@ -107,7 +104,7 @@ void BM_FanOut(benchmark::State& state) {
 // A repeating timer polled once per simulated second, as the run loop does when idle.
 void BM_TimerPoll(benchmark::State& state) {
     bench::BenchRun run;
-    auto& timer = dynamic_cast<EVENT_TIMER&>(addObject(run.job, kTimerKind, 0));
+    auto& timer = dynamic_cast<EVENT_TIMER&>(addObject(run.job, KindCode::Timer, 0));
     TimerSettings settings = timer.settings();
     settings.timeMode = 2;
     settings.repeatCount = 15;

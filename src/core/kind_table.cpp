@@ -22,7 +22,7 @@ const KindInfo* KindTable::findByTag(std::string_view tag) const {
     return it != m_rows.end() && it->tag == tag ? &*it : nullptr;
 }
 
-const KindInfo* KindTable::findByKind(int kind) const {
+const KindInfo* KindTable::findByKind(KindCode kind) const {
     auto it = std::find_if(m_rows.begin(), m_rows.end(),
                            [kind](const KindInfo& row) { return row.kind == kind; });
     return it != m_rows.end() ? &*it : nullptr;

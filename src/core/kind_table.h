@@ -18,13 +18,39 @@ struct KindInfo;
 
 enum class ObjectFamily { Action, Event, FlowControl };
 
+// The kind codes: the factory creates objects by them and the editor's add commands name them.
+// Job files name kinds by their tag instead.
+enum class KindCode : int {
+    Boot = 100,
+    Run = 101,
+    CopyFiles = 102,
+    DeleteFiles = 103,
+    RenameFiles = 104,
+    Odbc = 105,
+    Wait = 106,
+    SendMail = 107,
+    WriteLog = 108,
+    Popup = 109,
+    ReadFile = 110,
+    WriteFile = 111,
+    ServiceControl = 112,
+    Assign = 113,
+    ReceiveMail = 114,
+    Xml = 115,
+    HttpRequest = 116,
+    Timer = 200,
+    Immediate = 201,
+    Condition = 300,
+    Stop = 301,
+};
+
 // Creates a fresh object of the row's class attached to job but not appended to it: no plugs,
 // no name. The caller owns the result.
 using ObjectFactory = std::unique_ptr<OBJECT> (*)(TASKPOOL& job, const KindInfo& kind);
 
 struct KindInfo {
     std::string_view tag; // element name in the job file, e.g. "IMMEDIATE"
-    int kind = 0;         // e.g. 201; the editor's add commands use it
+    KindCode kind{};      // e.g. KindCode::Immediate
     ObjectFamily family = ObjectFamily::Action;
     std::string_view picture;     // picture resource name, empty when the kind draws itself
     int nameStringId = 0;         // resource string of the default name
@@ -47,7 +73,7 @@ public:
     // Case-sensitive binary search; null when no row has the tag.
     const KindInfo* findByTag(std::string_view tag) const;
     // Null when no row has the code.
-    const KindInfo* findByKind(int kind) const;
+    const KindInfo* findByKind(KindCode kind) const;
     std::span<const KindInfo> rows() const { return m_rows; }
 
 private:

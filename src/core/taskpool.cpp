@@ -87,7 +87,7 @@ void TASKPOOL::copyPropertiesFrom(const TASKPOOL& other) {
     m_grid = other.m_grid;
 }
 
-std::unique_ptr<OBJECT> TASKPOOL::createObject(int kind) {
+std::unique_ptr<OBJECT> TASKPOOL::createObject(KindCode kind) {
     const KindInfo* info = m_kinds->findByKind(kind);
     return info && info->factory ? info->factory(*this, *info) : nullptr;
 }

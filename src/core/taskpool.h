@@ -67,7 +67,7 @@ public:
 
     // The factory: a fresh object of that kind attached to this job but not appended, or null
     // for a kind the table does not hold. The caller owns the result.
-    std::unique_ptr<OBJECT> createObject(int kind);
+    std::unique_ptr<OBJECT> createObject(KindCode kind);
     std::unique_ptr<OBJECT> createObject(std::string_view tag);
     // Append at the end, attach to this job and mark the job modified. Return the appended item,
     // which the job owns from now on.

@@ -17,7 +17,6 @@ namespace ravelin {
 
 namespace {
 
-constexpr int kConditionKind = 300;
 constexpr int kMinCaptionPixels = 6;
 const QColor kYellow(255, 255, 0);
 const QColor kBodyOutline(90, 90, 90);
@@ -50,7 +49,7 @@ QPixmap picturePixmap(std::string_view picture, int side) {
 }
 
 void paintBody(QPainter& painter, const OBJECT& object, const QRect& picture) {
-    if (object.kind().kind == kConditionKind) {
+    if (object.kind().kind == KindCode::Condition) {
         const QPointF c = QRectF(picture).center();
         const QPolygonF diamond{QPointF(c.x(), picture.top()), QPointF(picture.right() + 1, c.y()),
                                 QPointF(c.x(), picture.bottom() + 1),

@@ -26,20 +26,20 @@ bool PropertyDialogs::open(QWidget* parent, OBJECT& object, const DialogContext&
 const PropertyDialogs& standardPropertyDialogs() {
     static const PropertyDialogs dialogs = [] {
         PropertyDialogs table;
-        // One row per kind: table.add(kind code, open function).
-        table.add(102, openCopyFilesDialog);
-        table.add(103, openDeleteFilesDialog);
-        table.add(104, openRenameFilesDialog);
-        table.add(106, openWaitDialog);
-        table.add(108, openWriteLogDialog);
-        table.add(109, openPopupDialog);
-        table.add(110, openReadFileDialog);
-        table.add(111, openWriteFileDialog);
-        table.add(113, openAssignDialog);
-        table.add(200, openTimerDialog);
-        table.add(201, openImmediateDialog);
-        table.add(300, openConditionDialog);
-        table.add(301, openStopDialog);
+        // One row per kind: table.add(kind, open function).
+        table.add(KindCode::CopyFiles, openCopyFilesDialog);
+        table.add(KindCode::DeleteFiles, openDeleteFilesDialog);
+        table.add(KindCode::RenameFiles, openRenameFilesDialog);
+        table.add(KindCode::Wait, openWaitDialog);
+        table.add(KindCode::WriteLog, openWriteLogDialog);
+        table.add(KindCode::Popup, openPopupDialog);
+        table.add(KindCode::ReadFile, openReadFileDialog);
+        table.add(KindCode::WriteFile, openWriteFileDialog);
+        table.add(KindCode::Assign, openAssignDialog);
+        table.add(KindCode::Timer, openTimerDialog);
+        table.add(KindCode::Immediate, openImmediateDialog);
+        table.add(KindCode::Condition, openConditionDialog);
+        table.add(KindCode::Stop, openStopDialog);
         return table;
     }();
     return dialogs;

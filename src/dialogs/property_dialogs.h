@@ -3,6 +3,7 @@
 // The property dialogs by object kind. The editor opens one on Enter or a double click; a kind
 // without a dialog is simply not editable.
 
+#include "core/kind_table.h"
 #include "dialogs/dialog_context.h"
 
 #include <map>
@@ -19,13 +20,13 @@ using PropertyDialogOpener = bool (*)(QWidget* parent, OBJECT& object,
 
 class PropertyDialogs {
 public:
-    void add(int kind, PropertyDialogOpener opener) { m_openers[kind] = opener; }
-    bool has(int kind) const { return m_openers.contains(kind); }
+    void add(KindCode kind, PropertyDialogOpener opener) { m_openers[kind] = opener; }
+    bool has(KindCode kind) const { return m_openers.contains(kind); }
     // False when the kind has no dialog or the dialog was cancelled.
     bool open(QWidget* parent, OBJECT& object, const DialogContext& context) const;
 
 private:
-    std::map<int, PropertyDialogOpener> m_openers;
+    std::map<KindCode, PropertyDialogOpener> m_openers;
 };
 
 // Every dialog of this program, one row per kind (property_dialogs.cpp).

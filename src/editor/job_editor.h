@@ -4,6 +4,7 @@
 // context menus and the frame's commands. Every change goes through JobEdits, which records the
 // undo steps and refuses read-only jobs; this widget only translates input and draws.
 
+#include "core/kind_table.h"
 #include "dialogs/dialog_context.h"
 #include "editor/editor_hit_test.h"
 #include "editor/job_edits.h"
@@ -12,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QIcon>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -35,8 +37,12 @@ inline constexpr int kReadOnly = 132;
 inline constexpr int kDemo = 143;
 } // namespace editorcommand
 
-// The kind code an add-object command creates, 0 for any other command.
-int kindOfAddCommand(int command);
+// The kind an add-object command creates, nullopt for any other command.
+std::optional<KindCode> kindOfAddCommand(int command);
+// True when kind names a row of kinds (an add command of a kind this program can create).
+inline bool canCreate(const KindTable& kinds, std::optional<KindCode> kind) {
+    return kind && kinds.findByKind(*kind) != nullptr;
+}
 // The add-object commands in the tool bar's order.
 const std::vector<int>& addObjectCommands();
 // The picture of an add-object command (the kind's picture; a diamond for the condition).
@@ -63,7 +69,7 @@ public:
     bool commandEnabled(int id);
     bool commandChecked(int id) const;
     // Adds an object of kind with its top-left corner at a viewport point.
-    OBJECT* addObjectAt(int kind, QPoint viewportPoint);
+    OBJECT* addObjectAt(KindCode kind, QPoint viewportPoint);
     // Opens the current object's property dialog as one "EditObject" step. False when there is
     // no current object, its kind has no dialog yet, or the dialog was cancelled.
     bool editCurrentObject();
@@ -137,7 +143,7 @@ private:
     bool cutToClipboard();
     bool copyToClipboard();
     bool pasteFromClipboard();
-    bool addObjectByCommand(int kind);
+    bool addObjectByCommand(KindCode kind);
     void selectAdded(OBJECT& added);
     void toggleJobFlag(int propertyId, bool on);
 

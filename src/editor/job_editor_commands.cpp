@@ -25,36 +25,34 @@ namespace {
 
 struct AddCommand {
     int command;
-    int kind;
+    KindCode kind;
     std::string_view picture; // also for kinds this program cannot create yet
 };
 
 // In the tool bar's order.
 constexpr std::array<AddCommand, 21> kAddCommands{{
-    {108, 201, "EventImmediate"},
-    {107, 200, "EventTimer"},
-    {119, 300, ""},
-    {120, 301, "FlowCtlStop"},
-    {109, 101, "ActionRun"},
-    {135, 112, "ActionServiceControl"},
-    {110, 102, "ActionCopyFiles"},
-    {111, 103, "ActionDeleteFiles"},
-    {112, 104, "ActionRenameFiles"},
-    {128, 110, "ActionReadFile"},
-    {133, 111, "ActionWriteFile"},
-    {113, 107, "ActionSendMail"},
-    {138, 114, "ActionReceiveMail"},
-    {148, 116, "ActionHttpRequest"},
-    {114, 105, "ActionOdbc"},
-    {147, 115, "ActionXml"},
-    {115, 109, "ActionPopup"},
-    {116, 108, "ActionWriteLog"},
-    {117, 106, "ActionWait"},
-    {137, 113, "ActionAssign"},
-    {118, 100, "ActionBoot"},
+    {108, KindCode::Immediate, "EventImmediate"},
+    {107, KindCode::Timer, "EventTimer"},
+    {119, KindCode::Condition, ""},
+    {120, KindCode::Stop, "FlowCtlStop"},
+    {109, KindCode::Run, "ActionRun"},
+    {135, KindCode::ServiceControl, "ActionServiceControl"},
+    {110, KindCode::CopyFiles, "ActionCopyFiles"},
+    {111, KindCode::DeleteFiles, "ActionDeleteFiles"},
+    {112, KindCode::RenameFiles, "ActionRenameFiles"},
+    {128, KindCode::ReadFile, "ActionReadFile"},
+    {133, KindCode::WriteFile, "ActionWriteFile"},
+    {113, KindCode::SendMail, "ActionSendMail"},
+    {138, KindCode::ReceiveMail, "ActionReceiveMail"},
+    {148, KindCode::HttpRequest, "ActionHttpRequest"},
+    {114, KindCode::Odbc, "ActionOdbc"},
+    {147, KindCode::Xml, "ActionXml"},
+    {115, KindCode::Popup, "ActionPopup"},
+    {116, KindCode::WriteLog, "ActionWriteLog"},
+    {117, KindCode::Wait, "ActionWait"},
+    {137, KindCode::Assign, "ActionAssign"},
+    {118, KindCode::Boot, "ActionBoot"},
 }};
-
-constexpr int kConditionKind = 300;
 
 QIcon diamondIcon() {
     QPixmap pixmap(32, 32);
@@ -77,13 +75,13 @@ void putOnClipboard(const std::string& text) {
 
 } // namespace
 
-int kindOfAddCommand(int command) {
+std::optional<KindCode> kindOfAddCommand(int command) {
     for (const AddCommand& entry : kAddCommands) {
         if (entry.command == command) {
             return entry.kind;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
 const std::vector<int>& addObjectCommands() {
@@ -100,7 +98,8 @@ const std::vector<int>& addObjectCommands() {
 QIcon addObjectIcon(int command) {
     for (const AddCommand& entry : kAddCommands) {
         if (entry.command == command) {
-            return entry.kind == kConditionKind ? diamondIcon() : icons::kindPicture(entry.picture);
+            return entry.kind == KindCode::Condition ? diamondIcon()
+                                                     : icons::kindPicture(entry.picture);
         }
     }
     return {};
@@ -143,7 +142,8 @@ bool JobEditor::command(int id) {
         toggleJobFlag(TASKPOOL::kPropDemo, !job().demo());
         break;
     default:
-        if (!addObjectByCommand(kindOfAddCommand(id))) {
+        if (const std::optional<KindCode> kind = kindOfAddCommand(id);
+            !kind || !addObjectByCommand(*kind)) {
             return false;
         }
         break;
@@ -175,7 +175,7 @@ bool JobEditor::commandEnabled(int id) {
     case kDemo:
         return true;
     default:
-        return job().kinds().findByKind(kindOfAddCommand(id)) != nullptr;
+        return canCreate(job().kinds(), kindOfAddCommand(id));
     }
 }
 
@@ -183,8 +183,8 @@ bool JobEditor::commandChecked(int id) const {
     return (id == kReadOnly && job().readOnly()) || (id == kDemo && job().demo());
 }
 
-bool JobEditor::addObjectByCommand(int kind) {
-    if (kind == 0 || job().kinds().findByKind(kind) == nullptr) {
+bool JobEditor::addObjectByCommand(KindCode kind) {
+    if (job().kinds().findByKind(kind) == nullptr) {
         return false;
     }
     if (OBJECT* added = m_edits.addObject(kind)) {
@@ -193,7 +193,7 @@ bool JobEditor::addObjectByCommand(int kind) {
     return true;
 }
 
-OBJECT* JobEditor::addObjectAt(int kind, QPoint viewportPoint) {
+OBJECT* JobEditor::addObjectAt(KindCode kind, QPoint viewportPoint) {
     refreshOptions();
     OBJECT* added = job().kinds().findByKind(kind) == nullptr
                         ? nullptr

@@ -74,14 +74,14 @@ void JobEditor::fillSheetMenu(QMenu& menu, QPoint viewportPoint) {
     connect(paste, &QAction::triggered, this, [this] { command(kPaste); });
     menu.addSeparator();
     for (const int id : addObjectCommands()) {
-        const int kind = kindOfAddCommand(id);
-        const KindInfo* info = job().kinds().findByKind(kind);
+        const std::optional<KindCode> kind = kindOfAddCommand(id);
+        const KindInfo* info = kind ? job().kinds().findByKind(*kind) : nullptr;
         QAction* add =
             addMenuEntry(menu, kMenuEntryBase + id, info ? info->defaultName : std::string_view());
         add->setIcon(addObjectIcon(id));
         add->setEnabled(info != nullptr);
         connect(add, &QAction::triggered, this,
-                [this, kind, viewportPoint] { addObjectAt(kind, viewportPoint); });
+                [this, kind, viewportPoint] { addObjectAt(*kind, viewportPoint); });
     }
 }
 

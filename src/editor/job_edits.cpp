@@ -64,7 +64,7 @@ void JobEdits::adjustPlugsIfWanted() {
     }
 }
 
-OBJECT* JobEdits::addObject(int kind, std::optional<SheetPoint> at) {
+OBJECT* JobEdits::addObject(KindCode kind, std::optional<SheetPoint> at) {
     if (refuseReadOnly()) {
         return nullptr;
     }

@@ -6,6 +6,7 @@
 // read-only job with the warning "TaskPoolIsReadOnly" and records its undo step first. The
 // widget turns mouse and keys into these calls; tests call them directly.
 
+#include "core/kind_table.h"
 #include "core/sheet_geometry.h"
 #include "editor/edit_history.h"
 
@@ -88,7 +89,7 @@ public:
     // unique name, at `at`, else 400 units right of the first selected object, else at 200, 200;
     // links it from the selected object when auto-linking. Null when refused or the kind is
     // unknown.
-    OBJECT* addObject(int kind, std::optional<SheetPoint> at = std::nullopt);
+    OBJECT* addObject(KindCode kind, std::optional<SheetPoint> at = std::nullopt);
     // Moves the selection by the delta, limited so that it stays on the sheet; records
     // "MoveObjects" (merged with a directly preceding move of the same selection). Returns the
     // delta applied; nothing happens (and nothing is recorded) for a zero delta.

@@ -59,7 +59,7 @@ std::vector<int> toolButtons() {
     std::vector<int> buttons = {104, 43, uibars::CommandBar::kSeparator,
                                 49,  50, uibars::CommandBar::kSeparator};
     for (const int id : addObjectCommands()) {
-        if (standardKinds().findByKind(kindOfAddCommand(id)) != nullptr) {
+        if (canCreate(standardKinds(), kindOfAddCommand(id))) {
             buttons.push_back(id);
         }
     }

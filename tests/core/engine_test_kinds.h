@@ -133,15 +133,15 @@ protected:
     WorkerBody makeWorkerBody() override { return body; }
 };
 
-inline constexpr int kOnce = 201;
-inline constexpr int kLater = 200;
-inline constexpr int kPass = 100;
-inline constexpr int kMulti = 101;
-inline constexpr int kBusy = 102;
-inline constexpr int kRefusing = 103;
-inline constexpr int kSlow = 104;
-inline constexpr int kStop = 301;
-inline constexpr int kFork = 300;
+inline constexpr KindCode kOnce{201};
+inline constexpr KindCode kLater{200};
+inline constexpr KindCode kPass{100};
+inline constexpr KindCode kMulti{101};
+inline constexpr KindCode kBusy{102};
+inline constexpr KindCode kRefusing{103};
+inline constexpr KindCode kSlow{104};
+inline constexpr KindCode kStop{301};
+inline constexpr KindCode kFork{300};
 
 inline const KindTable& engineKinds() {
     static constexpr KindInfo rows[] = {
@@ -165,7 +165,7 @@ struct TestRun {
     TestRun() { run.setInfoLevel(4); }
 
     template <class T = OBJECT>
-    T& add(int kind, std::string_view name) {
+    T& add(KindCode kind, std::string_view name) {
         std::unique_ptr<OBJECT> object = run.job().createObject(kind);
         object->CreatePlugs();
         object->setName(name);

@@ -56,7 +56,7 @@ TEST(ObjectModel, FactoryGivesBareObjectsAndNothingForUnknownKinds) {
     EXPECT_EQ(&object->job(), &job);
     EXPECT_EQ(job.objectCount(), 0u);
     EXPECT_FALSE(job.modified());
-    EXPECT_EQ(job.createObject(999), nullptr);
+    EXPECT_EQ(job.createObject(KindCode{999}), nullptr);
     EXPECT_EQ(job.createObject("action"), nullptr); // tags are case-sensitive
 }
 

@@ -76,9 +76,10 @@ public:
     using FLOWCTL::FLOWCTL;
 };
 
-inline constexpr int kTestAction = 100;
-inline constexpr int kTestEvent = 200;
-inline constexpr int kTestFlow = 300;
+// Kinds of their own: the codes matter only within this table.
+inline constexpr KindCode kTestAction{100};
+inline constexpr KindCode kTestEvent{200};
+inline constexpr KindCode kTestFlow{300};
 
 inline const KindTable& testKinds() {
     static constexpr KindInfo rows[] = {
@@ -93,7 +94,7 @@ inline const KindTable& testKinds() {
 }
 
 // Creates an object of kind, gives it its plugs and name and appends it.
-inline OBJECT& addObject(TASKPOOL& job, int kind, std::string_view name) {
+inline OBJECT& addObject(TASKPOOL& job, KindCode kind, std::string_view name) {
     std::unique_ptr<OBJECT> object = job.createObject(kind);
     object->CreatePlugs();
     object->setName(name);

@@ -97,7 +97,7 @@ TEST_F(EditHistoryTest, ANewChangeClearsRedoButUndoKeepsTheJobsSettings) {
 }
 
 TEST_F(EditHistoryTest, ACancelledEditLeavesNoRecordAndKeepsRedo) {
-    ASSERT_TRUE(edits.addObject(201));
+    ASSERT_TRUE(edits.addObject(KindCode::Immediate));
     ASSERT_TRUE(edits.undo());
     ASSERT_TRUE(edits.beginEdit());
     edits.endEdit(false);
@@ -113,7 +113,7 @@ TEST_F(EditHistoryTest, ACancelledEditLeavesNoRecordAndKeepsRedo) {
 TEST_F(EditHistoryTest, TheOwnerHearsOfRecordsAndRestores) {
     std::vector<EditNotice> notices;
     edits.setNotify([&](EditNotice notice) { notices.push_back(notice); });
-    edits.addObject(kCopyFilesKind);
+    edits.addObject(KindCode::CopyFiles);
     edits.undo();
     edits.redo();
     const std::vector<EditNotice> expected = {

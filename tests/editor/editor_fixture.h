@@ -16,16 +16,13 @@
 
 namespace ravelin {
 
-inline constexpr int kCopyFilesKind = 102;
-inline constexpr int kConditionKind = 300;
-
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest() { job.SetProperty(TASKPOOL::kPropRaster, "0"); }
 
     // An action named name with its two plugs (input west, output east) at x, y.
     OBJECT& place(const std::string& name, int x, int y) {
-        OBJECT& object = job.appendObject(job.createObject(kCopyFilesKind));
+        OBJECT& object = job.appendObject(job.createObject(KindCode::CopyFiles));
         object.CreatePlugs();
         object.setName(name);
         object.setRect({x, y, x + 150, y + 150});

@@ -91,7 +91,7 @@ TEST_F(JobEditsTest, AnOutputPlugTurnsTowardWhatItLeadsTo) {
     };
     for (const Case& c : cases) {
         job.clear();
-        OBJECT& source = job.appendObject(job.createObject(kCopyFilesKind));
+        OBJECT& source = job.appendObject(job.createObject(KindCode::CopyFiles));
         source.setRect({1000, 1000, 1150, 1150});
         PLUG& plug = source.addPlug(PlugType::Output, (c.side + 180) % 360, 75, kPlugPlain);
         job.addLink(plug, in(place("T", c.target.x, c.target.y)));
@@ -127,7 +127,7 @@ TEST_F(JobEditsTest, LinkingTurnsBothEndsTowardEachOther) {
 }
 
 TEST_F(JobEditsTest, NewObjectsGoRightOfTheSelectionAndLinkFromIt) {
-    OBJECT* first = edits.addObject(kCopyFilesKind);
+    OBJECT* first = edits.addObject(KindCode::CopyFiles);
     ASSERT_TRUE(first);
     EXPECT_EQ(topLeft(*first), kAddObjectDefault);
     EXPECT_EQ(first->name(), "Dateien kopieren");
@@ -135,7 +135,7 @@ TEST_F(JobEditsTest, NewObjectsGoRightOfTheSelectionAndLinkFromIt) {
     EXPECT_TRUE(job.links().empty());
 
     edits.clickObject(*first, false);
-    OBJECT* second = edits.addObject(kConditionKind);
+    OBJECT* second = edits.addObject(KindCode::Condition);
     ASSERT_TRUE(second);
     EXPECT_EQ(topLeft(*second), (SheetPoint{600, 200}));
     ASSERT_EQ(job.links().size(), 1u);
@@ -143,13 +143,13 @@ TEST_F(JobEditsTest, NewObjectsGoRightOfTheSelectionAndLinkFromIt) {
     EXPECT_EQ(&job.links()[0]->to(), &in(*second));
 
     edits.setOptions({100, false, true});
-    OBJECT* third = edits.addObject(kCopyFilesKind, SheetPoint{5000, 4000});
+    OBJECT* third = edits.addObject(KindCode::CopyFiles, SheetPoint{5000, 4000});
     ASSERT_TRUE(third);
     EXPECT_EQ(topLeft(*third), (SheetPoint{5000, 4000}));
     EXPECT_EQ(third->name(), "Dateien kopieren 2");
     EXPECT_EQ(job.links().size(), 1u);
 
-    EXPECT_EQ(edits.addObject(999), nullptr);
+    EXPECT_EQ(edits.addObject(KindCode{999}), nullptr); // no kind has this code
     EXPECT_EQ(edits.history().undoCount(), 3u);
 }
 
@@ -187,7 +187,7 @@ TEST_F(JobEditsTest, ReadOnlyJobsRefuseEveryChange) {
     job.SetProperty(TASKPOOL::kPropReadOnly, "1");
     const std::string before = state();
     const std::function<bool()> changes[] = {
-        [&] { return edits.addObject(kCopyFilesKind) != nullptr; },
+        [&] { return edits.addObject(KindCode::CopyFiles) != nullptr; },
         [&] { return edits.moveSelection(100, 0) != SheetPoint{}; },
         [&] { return edits.addLink(out(a), in(b)) != nullptr; },
         [&] { return edits.deleteSelection(); },

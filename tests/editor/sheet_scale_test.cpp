@@ -51,7 +51,7 @@ TEST_F(PlugGeometryTest, SquareSitsOutsideTheEdgeAndLinksAttachToItsOuterMiddle)
         {kSideSouth, {165, 353, 185, 373}, {175, 373}},
     };
     for (const Case& c : cases) {
-        OBJECT& object = job.appendObject(job.createObject(kCopyFilesKind));
+        OBJECT& object = job.appendObject(job.createObject(KindCode::CopyFiles));
         object.setRect({100, 200, 250, 350});
         const PLUG& plug = object.addPlug(PlugType::Output, c.side, 75, kPlugPlain);
         EXPECT_EQ(plugSquare(plug, kDefaultLinkBoxSize), c.square) << c.side;

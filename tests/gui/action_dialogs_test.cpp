@@ -52,8 +52,9 @@ void changeEverything(QWidget* dialog) {
 using ActionDialogsTest = DialogTest;
 
 TEST_F(ActionDialogsTest, CancelLeavesTheObjectAsItWas) {
-    for (int kind : {106, 108, 109, 110, 111, 113}) {
-        SCOPED_TRACE(kind);
+    for (KindCode kind : {KindCode::Wait, KindCode::WriteLog, KindCode::Popup, KindCode::ReadFile,
+                          KindCode::WriteFile, KindCode::Assign}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         OBJECT& object = addObject(kind);
         const std::string before = fileForm();
         answerModals({[](QWidget* dialog) {
@@ -67,9 +68,9 @@ TEST_F(ActionDialogsTest, CancelLeavesTheObjectAsItWas) {
 }
 
 TEST_F(ActionDialogsTest, JobSetUpThroughTheDialogsRunsAsSetUp) {
-    OBJECT& start = addObject(201);
-    OBJECT& assign = addObject(113);
-    OBJECT& write = addObject(111);
+    OBJECT& start = addObject(KindCode::Immediate);
+    OBJECT& assign = addObject(KindCode::Assign);
+    OBJECT& write = addObject(KindCode::WriteFile);
     job.addLink(*start.firstPlugOfType(PlugType::Output), *assign.firstPlugOfType(PlugType::Input));
     job.addLink(*assign.firstPlugOfType(PlugType::Output), *write.firstPlugOfType(PlugType::Input));
     const auto output = folder.path() / "out.txt";
@@ -120,19 +121,19 @@ std::unique_ptr<ObjectDialog> openOn(OBJECT& object, const DialogContext& dialog
 
 TEST_F(ActionDialogsTest, FileChoosersRememberTheirFolderUnderTheirOwnName) {
     struct Case {
-        int kind;
+        KindCode kind;
         const char* valueName;
         std::unique_ptr<ObjectDialog> (*open)(OBJECT&, const DialogContext&, QLineEdit*&);
     };
     const Case cases[] = {
-        {106, "WatchFile", openOn<WaitDialog, ACTION_WAIT>},
-        {110, "ReadFile", openOn<ReadFileDialog, ACTION_READ_FILE>},
-        {111, "WriteFile", openOn<WriteFileDialog, ACTION_WRITE_FILE>},
-        {108, "WatchFile", openOn<WriteLogDialog, ACTION_WRITE_LOG>},
+        {KindCode::Wait, "WatchFile", openOn<WaitDialog, ACTION_WAIT>},
+        {KindCode::ReadFile, "ReadFile", openOn<ReadFileDialog, ACTION_READ_FILE>},
+        {KindCode::WriteFile, "WriteFile", openOn<WriteFileDialog, ACTION_WRITE_FILE>},
+        {KindCode::WriteLog, "WatchFile", openOn<WriteLogDialog, ACTION_WRITE_LOG>},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valueName);
-        const std::string subFolder = "chosen-" + std::to_string(c.kind);
+        const std::string subFolder = "chosen-" + std::to_string(static_cast<int>(c.kind));
         folder.write(subFolder + "/data.txt", "x");
         const QString chosen =
             QString::fromStdString((folder.path() / subFolder / "data.txt").string());

@@ -113,7 +113,7 @@ TEST_F(AdminWindowTest, RefreshKeepsTheOpenJobsEditorAndItsUndoSteps) {
     window.tree()->setCurrentItem(findItem(window, "alpha"));
     JobEditor* editor = window.editor();
     ASSERT_NE(editor, nullptr);
-    ASSERT_NE(editor->edits().addObject(201), nullptr);
+    ASSERT_NE(editor->edits().addObject(KindCode::Immediate), nullptr);
 
     EXPECT_TRUE(window.command(96)); // refresh saves the job and scans every folder again
     EXPECT_EQ(window.editor(), editor);

@@ -13,7 +13,7 @@ using namespace assign_mode;
 
 class AssignDialogTest : public DialogTest {
 protected:
-    ACTION_ASSIGN& assign = dynamic_cast<ACTION_ASSIGN&>(addObject(113, "Set"));
+    ACTION_ASSIGN& assign = dynamic_cast<ACTION_ASSIGN&>(addObject(KindCode::Assign, "Set"));
 };
 
 void choose(QComboBox* box, int value) {
@@ -74,7 +74,7 @@ TEST_F(AssignDialogTest, FileFormKeepsWhatOkStored) {
 }
 
 TEST_F(AssignDialogTest, VariableModeOffersThePrecedingResultsAndKeepsTheValue) {
-    OBJECT& reader = addObject(110, "Read");
+    OBJECT& reader = addObject(KindCode::ReadFile, "Read");
     reader.SetPropertyByName("Qualifier", "In");
     job.addLink(*reader.firstPlugOfType(PlugType::Output),
                 *assign.firstPlugOfType(PlugType::Input));

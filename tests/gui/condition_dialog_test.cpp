@@ -22,7 +22,7 @@ using namespace condition_mode;
 
 class ConditionDialogTest : public DialogTest {
 protected:
-    FLOWCTL_CONDITION& condition = static_cast<FLOWCTL_CONDITION&>(addObject(300));
+    FLOWCTL_CONDITION& condition = static_cast<FLOWCTL_CONDITION&>(addObject(KindCode::Condition));
 
     void setComparisons(std::string list) {
         ConditionSettings settings = condition.settings();
@@ -103,7 +103,7 @@ TEST_F(ConditionDialogTest, LinesAndGroupsBeyondTheRowsSurviveOk) {
 }
 
 TEST_F(ConditionDialogTest, TheVariableBoxesOfferThePredecessorsVariables) {
-    OBJECT& timer = addObject(200);
+    OBJECT& timer = addObject(KindCode::Timer);
     job.addLink(*timer.firstPlugOfType(PlugType::Output),
                 *condition.firstPlugOfType(PlugType::Input));
     ConditionDialog dialog(nullptr, condition, context);
@@ -125,9 +125,9 @@ void configure(OBJECT& object, const DialogContext& context,
 
 TEST_F(ConditionDialogTest, AJobConfiguredThroughTheDialogsRunsAsConfigured) {
     folder.write("present.txt", "x");
-    OBJECT& start = addObject(201);
-    OBJECT& yes = addObject(301);
-    OBJECT& no = addObject(301);
+    OBJECT& start = addObject(KindCode::Immediate);
+    OBJECT& yes = addObject(KindCode::Stop);
+    OBJECT& no = addObject(KindCode::Stop);
     job.addLink(*start.firstPlugOfType(PlugType::Output), *condition.findPlug(1));
     job.addLink(*condition.firstPlugWithVal(1), *yes.findPlug(1));
     job.addLink(*condition.firstPlugWithVal(0), *no.findPlug(1));
@@ -164,7 +164,7 @@ TEST_F(ConditionDialogTest, AJobConfiguredThroughTheDialogsRunsAsConfigured) {
 }
 
 struct PlainDialogCase {
-    int kind;
+    KindCode kind;
     const char* tag;
 };
 
@@ -188,8 +188,8 @@ TEST_P(PlainDialogTest, NameAndActiveRoundTripThroughTheRegistry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StopAndImmediate, PlainDialogTest,
-                         ::testing::Values(PlainDialogCase{301, "STOP"},
-                                           PlainDialogCase{201, "IMMEDIATE"}),
+                         ::testing::Values(PlainDialogCase{KindCode::Stop, "STOP"},
+                                           PlainDialogCase{KindCode::Immediate, "IMMEDIATE"}),
                          [](const auto& testCase) { return std::string(testCase.param.tag); });
 
 } // namespace

@@ -33,7 +33,7 @@ ModalAnswer enterPair(QString source, QString destination) {
 
 class CopyFilesDialogTest : public DialogTest {
 protected:
-    ACTION_COPY_FILES& copy = dynamic_cast<ACTION_COPY_FILES&>(addObject(102));
+    ACTION_COPY_FILES& copy = dynamic_cast<ACTION_COPY_FILES&>(addObject(KindCode::CopyFiles));
 };
 
 TEST_F(CopyFilesDialogTest, AcceptedSettingsReachTheObjectAndItsFileForm) {
@@ -141,7 +141,7 @@ TEST_F(CopyFilesDialogTest, CancelLeavesTheObjectAsItWas) {
 TEST_F(CopyFilesDialogTest, AJobSetUpThroughTheDialogCopiesAsTold) {
     folder.write("in/a.txt", "a");
     folder.write("in/b.log", "b");
-    OBJECT& start = addObject(201);
+    OBJECT& start = addObject(KindCode::Immediate);
     job.addLink(*start.firstPlugOfType(PlugType::Output), *copy.firstPlugOfType(PlugType::Input));
     {
         CopyFilesDialog dialog(nullptr, copy, context);

@@ -17,7 +17,8 @@ namespace {
 
 class DeleteFilesDialogTest : public DialogTest {
 protected:
-    ACTION_DELETE_FILES& remove = dynamic_cast<ACTION_DELETE_FILES&>(addObject(103));
+    ACTION_DELETE_FILES& remove =
+        dynamic_cast<ACTION_DELETE_FILES&>(addObject(KindCode::DeleteFiles));
 };
 
 TEST_F(DeleteFilesDialogTest, AcceptedSettingsReachTheObjectAndItsFileForm) {

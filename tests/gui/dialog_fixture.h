@@ -23,7 +23,7 @@ namespace ravelin::testing {
 class DialogTest : public GuiTest {
 protected:
     // A new object of kind as the editor makes one: plugs, default name (made unique), appended.
-    OBJECT& addObject(int kind, std::string_view name = {}) {
+    OBJECT& addObject(KindCode kind, std::string_view name = {}) {
         OBJECT& object = job.appendObject(job.createObject(kind));
         object.CreatePlugs();
         object.SetDefaultName();

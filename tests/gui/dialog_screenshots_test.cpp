@@ -25,7 +25,7 @@ namespace {
 
 struct Screenshot {
     const char* name; // file name without ".png"
-    int kind;
+    KindCode kind;
     void (*setup)(OBJECT&); // optional: settings that show the interesting panel
 };
 
@@ -53,19 +53,19 @@ void comparingCondition(OBJECT& object) {
 
 // One row per dialog.
 const Screenshot kScreenshots[] = {
-    {"timer", 200, weeklyRepeatedTimer},
-    {"immediate", 201, nullptr},
-    {"condition", 300, comparingCondition},
-    {"stop", 301, nullptr},
-    {"copy_files", 102, sampleCopyFiles},
-    {"delete_files", 103, sampleDeleteFiles},
-    {"rename_files", 104, sampleRenameFiles},
-    {"wait", 106, sampleWait},
-    {"popup", 109, samplePopup},
-    {"assign", 113, sampleAssign},
-    {"read_file", 110, sampleReadFile},
-    {"write_file", 111, sampleWriteFile},
-    {"write_log", 108, sampleWriteLog},
+    {"timer", KindCode::Timer, weeklyRepeatedTimer},
+    {"immediate", KindCode::Immediate, nullptr},
+    {"condition", KindCode::Condition, comparingCondition},
+    {"stop", KindCode::Stop, nullptr},
+    {"copy_files", KindCode::CopyFiles, sampleCopyFiles},
+    {"delete_files", KindCode::DeleteFiles, sampleDeleteFiles},
+    {"rename_files", KindCode::RenameFiles, sampleRenameFiles},
+    {"wait", KindCode::Wait, sampleWait},
+    {"popup", KindCode::Popup, samplePopup},
+    {"assign", KindCode::Assign, sampleAssign},
+    {"read_file", KindCode::ReadFile, sampleReadFile},
+    {"write_file", KindCode::WriteFile, sampleWriteFile},
+    {"write_log", KindCode::WriteLog, sampleWriteLog},
 };
 
 // The installed German texts beside the test program.
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(DialogScreenshots, RenderEveryDialog) {
     TASKPOOL job(standardKinds());
-    OBJECT& before = job.appendObject(job.createObject(200)); // offers its variable
+    OBJECT& before = job.appendObject(job.createObject(KindCode::Timer)); // offers its variable
     before.CreatePlugs();
     before.SetDefaultName();
     for (const Screenshot& shot : kScreenshots) {

@@ -41,7 +41,6 @@ constexpr int kAddImmediate = 108;
 constexpr int kAddCopyFiles = 110;
 constexpr int kAddCondition = 119;
 constexpr int kAddWriteLog = 116;
-constexpr int kWriteLogKind = 108;
 
 std::string emptyJob(std::string_view name) {
     return "<?xml version=\"1.0\"?>\n<TASKPOOL Name=\"" + std::string(name) + "\"/>\n";
@@ -191,7 +190,7 @@ protected:
             editor.viewportPoint({condition->rect().left, condition->rect().top + 500});
         std::unique_ptr<QMenu> menu = editor.contextMenuAt(below);
         const QString writeLogEntry =
-            toQString(editor.job().kinds().findByKind(kWriteLogKind)->defaultName);
+            toQString(editor.job().kinds().findByKind(KindCode::WriteLog)->defaultName);
         bool added = false;
         for (QAction* action : menu->actions()) {
             if (action->text() == writeLogEntry && !added) {

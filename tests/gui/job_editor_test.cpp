@@ -26,8 +26,6 @@
 namespace ravelin::testing {
 namespace {
 
-constexpr int kImmediate = 201;
-constexpr int kWait = 106;
 constexpr int kAddImmediate = 108;
 constexpr int kAddWait = 117;
 
@@ -43,7 +41,7 @@ protected:
         editor->show();
     }
     // Adds an object with its top-left corner at a sheet point.
-    OBJECT& add(int kind, SheetPoint at) {
+    OBJECT& add(KindCode kind, SheetPoint at) {
         OBJECT* object = editor->addObjectAt(kind, editor->viewportPoint(at));
         EXPECT_NE(object, nullptr);
         return *object;
@@ -103,8 +101,8 @@ TEST_F(JobEditorTest, AddCommandsPlaceNewObjectsBesideTheSelectedOneAndLinkThem)
 TEST_F(JobEditorTest, DraggingFromAnOutputToAnInputPlugLinksAndRefusesADuplicate) {
     env->settings().writeLong("Settings", "AutoLink", 0);
     open();
-    OBJECT& a = add(kImmediate, {1000, 1000});
-    OBJECT& b = add(kWait, {2000, 1000});
+    OBJECT& a = add(KindCode::Immediate, {1000, 1000});
+    OBJECT& b = add(KindCode::Wait, {2000, 1000});
     ASSERT_TRUE(job.links().empty());
 
     drag(centre(output(a)), centre(b)); // dropped on the object, not on a plug: nothing
@@ -120,7 +118,7 @@ TEST_F(JobEditorTest, DraggingFromAnOutputToAnInputPlugLinksAndRefusesADuplicate
 
 TEST_F(JobEditorTest, MovingSnapsToTheRasterAndKeepsTheSelectionOnTheSheet) {
     open();
-    OBJECT& object = add(kWait, {1000, 1000});
+    OBJECT& object = add(KindCode::Wait, {1000, 1000});
     const SheetRect before = object.rect();
     drag(centre(object), centre(object) + QPoint(95, 41));
     const SheetRect after = object.rect();
@@ -143,7 +141,7 @@ TEST_F(JobEditorTest, RubberBandSelectsEnclosedObjectsAndTheLinksBetweenThem) {
     open();
     ASSERT_TRUE(editor->command(kAddImmediate));
     ASSERT_TRUE(editor->command(kAddWait));
-    add(kWait, {4000, 3000}); // outside the band
+    add(KindCode::Wait, {4000, 3000}); // outside the band
     // Back to the sheet's corner, so that the band is drawn inside the window.
     editor->horizontalScrollBar()->setValue(0);
     editor->verticalScrollBar()->setValue(0);
@@ -168,10 +166,10 @@ TEST_F(JobEditorTest, MovingALinkEndRefusesADuplicateAndKeepsTheOldLink) {
     env->settings().writeLong("Settings", "AutoLink", 0);
     env->settings().writeLong("Settings", "AutoPlugAdjust", 0);
     open();
-    OBJECT& a = add(kImmediate, {1000, 1000});
-    OBJECT& b = add(kWait, {2000, 600});
-    OBJECT& c = add(kWait, {2000, 1400});
-    OBJECT& d = add(kWait, {2000, 2200});
+    OBJECT& a = add(KindCode::Immediate, {1000, 1000});
+    OBJECT& b = add(KindCode::Wait, {2000, 600});
+    OBJECT& c = add(KindCode::Wait, {2000, 1400});
+    OBJECT& d = add(KindCode::Wait, {2000, 2200});
     drag(centre(output(a)), centre(input(b)));
     drag(centre(output(a)), centre(input(c)));
     ASSERT_EQ(job.links().size(), 2u);
@@ -189,7 +187,7 @@ TEST_F(JobEditorTest, MovingALinkEndRefusesADuplicateAndKeepsTheOldLink) {
 
 TEST_F(JobEditorTest, CopyOncePasteThreeTimesStepsDiagonally) {
     open();
-    OBJECT& original = add(kWait, {1000, 1000});
+    OBJECT& original = add(KindCode::Wait, {1000, 1000});
     const SheetRect at = original.rect();
     key(Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -232,8 +230,8 @@ TEST_F(JobEditorTest, UndoAndRedoReachBackOnlyAsFarAsTheLevelLimit) {
 TEST_F(JobEditorTest, PlugMenuAndAutomaticAdjustmentPreferTheFirstFreeSideOnATie) {
     env->settings().writeLong("Settings", "AutoLink", 0);
     open();
-    OBJECT& a = add(kWait, {1000, 1000});
-    OBJECT& b = add(kWait, {2000, 1000});
+    OBJECT& a = add(KindCode::Wait, {1000, 1000});
+    OBJECT& b = add(KindCode::Wait, {2000, 1000});
     // Free side 0 for the input plug: the output goes down first, then the input takes 0.
     std::unique_ptr<QMenu> menu = editor->contextMenuAt(centre(output(a)));
     ASSERT_TRUE(trigger(*menu, QStringLiteral("Unten")));
@@ -250,7 +248,7 @@ TEST_F(JobEditorTest, PlugMenuAndAutomaticAdjustmentPreferTheFirstFreeSideOnATie
 
 TEST_F(JobEditorTest, ReadOnlyJobRefusesEveryChange) {
     open();
-    OBJECT& object = add(kWait, {1000, 1000});
+    OBJECT& object = add(KindCode::Wait, {1000, 1000});
     key(Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(editor->command(editorcommand::kReadOnly));
     ASSERT_TRUE(job.readOnly());
@@ -275,8 +273,8 @@ TEST_F(JobEditorTest, ReadOnlyJobRefusesEveryChange) {
 
 TEST_F(JobEditorTest, KeyboardWalksMovesAndLeavesTheSheet) {
     open();
-    OBJECT& first = add(kWait, {1000, 1000});
-    OBJECT& second = add(kWait, {3000, 1000});
+    OBJECT& first = add(KindCode::Wait, {1000, 1000});
+    OBJECT& second = add(KindCode::Wait, {3000, 1000});
     editor->edits().clearSelection();
     key(Qt::Key_Tab);
     EXPECT_EQ(job.currentObject(), &first);
@@ -296,7 +294,7 @@ TEST_F(JobEditorTest, KeyboardWalksMovesAndLeavesTheSheet) {
     EXPECT_EQ(backward.count(), 1);
     // Enter opens the current object's dialog; cancelling it leaves no undo step.
     const std::size_t undo = editor->edits().history().undoCount();
-    if (standardPropertyDialogs().has(kWait)) {
+    if (standardPropertyDialogs().has(KindCode::Wait)) {
         answerModals({[](QWidget* modal) {
             if (auto* dialog = qobject_cast<QDialog*>(modal)) {
                 dialog->reject();
@@ -311,9 +309,10 @@ TEST_F(JobEditorTest, HitTestFindsPlugsBeforeObjectsAndLinksOnlyOnTheirLine) {
     env->settings().writeLong("Settings", "AutoLink", 0);
     env->settings().writeLong("Settings", "AutoPlugAdjust", 0);
     open();
-    OBJECT& a = add(kImmediate, {1000, 1000});
-    OBJECT& b = add(kWait, {3000, 2000});
-    OBJECT& between = add(kWait, {2000, 1300}); // inside the link's bounding box, off its line
+    OBJECT& a = add(KindCode::Immediate, {1000, 1000});
+    OBJECT& b = add(KindCode::Wait, {3000, 2000});
+    OBJECT& between =
+        add(KindCode::Wait, {2000, 1300}); // inside the link's bounding box, off its line
     drag(centre(output(a)), centre(input(b)));
     ASSERT_EQ(job.links().size(), 1u);
     EXPECT_EQ(editor->hitAt(centre(between)).kind, HitKind::Object);

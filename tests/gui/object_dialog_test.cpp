@@ -33,7 +33,7 @@ protected:
 using ObjectDialogTest = DialogTest;
 
 TEST_F(ObjectDialogTest, OkTakesOverTheCommonSettingsAndMarksTheJobModified) {
-    OBJECT& object = addObject(106, "Wait here");
+    OBJECT& object = addObject(KindCode::Wait, "Wait here");
     OneFieldDialog dialog(object, context);
     EXPECT_EQ(dialog.nameField()->text(), "Wait here");
     EXPECT_TRUE(dialog.activeBox()->isChecked());
@@ -59,8 +59,8 @@ TEST_F(ObjectDialogTest, OkTakesOverTheCommonSettingsAndMarksTheJobModified) {
 }
 
 TEST_F(ObjectDialogTest, ANameAnotherObjectHasIsRefusedAndTheDialogStaysOpen) {
-    addObject(106, "Timer");
-    OBJECT& object = addObject(106, "Other");
+    addObject(KindCode::Wait, "Timer");
+    OBJECT& object = addObject(KindCode::Wait, "Other");
     OneFieldDialog dialog(object, context);
     dialog.nameField()->setText("  timer ");
     dialog.show();
@@ -74,7 +74,7 @@ TEST_F(ObjectDialogTest, ANameAnotherObjectHasIsRefusedAndTheDialogStaysOpen) {
 }
 
 TEST_F(ObjectDialogTest, KeepingTheOwnNameInAnotherCaseIsNoClash) {
-    OBJECT& object = addObject(106, "Timer");
+    OBJECT& object = addObject(KindCode::Wait, "Timer");
     OneFieldDialog dialog(object, context);
     dialog.nameField()->setText("TIMER");
     pressOk(dialog);
@@ -83,8 +83,8 @@ TEST_F(ObjectDialogTest, KeepingTheOwnNameInAnotherCaseIsNoClash) {
 }
 
 TEST_F(ObjectDialogTest, AFailedCheckComesBeforeTheNameCheckAndTakesOverNothing) {
-    addObject(106, "Taken");
-    OBJECT& object = addObject(106, "Mine");
+    addObject(KindCode::Wait, "Taken");
+    OBJECT& object = addObject(KindCode::Wait, "Mine");
     OneFieldDialog dialog(object, context);
     dialog.refuseNext = true;
     dialog.nameField()->setText("Taken");
@@ -97,7 +97,7 @@ TEST_F(ObjectDialogTest, AFailedCheckComesBeforeTheNameCheckAndTakesOverNothing)
 
 TEST_F(ObjectDialogTest, ReadOnlyJobDisablesOk) {
     job.SetProperty(TASKPOOL::kPropReadOnly, "1");
-    OBJECT& object = addObject(106);
+    OBJECT& object = addObject(KindCode::Wait);
     OneFieldDialog dialog(object, context);
     EXPECT_FALSE(dialog.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
     dialog.nameField()->setText("Changed");
@@ -106,7 +106,7 @@ TEST_F(ObjectDialogTest, ReadOnlyJobDisablesOk) {
 }
 
 TEST_F(ObjectDialogTest, CancelLeavesTheObjectUnchanged) {
-    OBJECT& object = addObject(106, "Same");
+    OBJECT& object = addObject(KindCode::Wait, "Same");
     const std::string before = fileForm();
     OneFieldDialog dialog(object, context);
     dialog.nameField()->setText("Changed");
@@ -117,7 +117,7 @@ TEST_F(ObjectDialogTest, CancelLeavesTheObjectUnchanged) {
 }
 
 TEST_F(ObjectDialogTest, InsertPutsTheReferenceAtTheCaretOfTheLastFocusedField) {
-    OBJECT& object = addObject(106);
+    OBJECT& object = addObject(KindCode::Wait);
     OneFieldDialog dialog(object, context);
     dialog.show();
     dialog.activateWindow();
@@ -138,9 +138,9 @@ TEST_F(ObjectDialogTest, InsertPutsTheReferenceAtTheCaretOfTheLastFocusedField) 
 }
 
 TEST_F(ObjectDialogTest, VariableListsOfferPredecessorsAndGlobalStores) {
-    OBJECT& timer = addObject(200);
+    OBJECT& timer = addObject(KindCode::Timer);
     timer.SetProperty(OBJECT::kPropQualifier, "T");
-    OBJECT& object = addObject(106);
+    OBJECT& object = addObject(KindCode::Wait);
     job.addLink(*timer.firstPlugOfType(PlugType::Output), *object.firstPlugOfType(PlugType::Input));
     env->globals().par().setText("Par.Folder", "x");
     OneFieldDialog dialog(object, context);
@@ -151,7 +151,7 @@ TEST_F(ObjectDialogTest, VariableListsOfferPredecessorsAndGlobalStores) {
 }
 
 TEST_F(ObjectDialogTest, TabGoesFromTheCommonFieldsThroughTheDialogsOwnToTheVariables) {
-    OBJECT& object = addObject(106);
+    OBJECT& object = addObject(KindCode::Wait);
     OneFieldDialog dialog(object, context);
     dialog.show();
     std::vector<QWidget*> chain{dialog.nameField()};

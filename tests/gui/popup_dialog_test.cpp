@@ -15,7 +15,7 @@ using namespace popup_button;
 
 class PopupDialogTest : public DialogTest {
 protected:
-    ACTION_POPUP& popup = dynamic_cast<ACTION_POPUP&>(addObject(109, "Ask"));
+    ACTION_POPUP& popup = dynamic_cast<ACTION_POPUP&>(addObject(KindCode::Popup, "Ask"));
 };
 
 TEST_F(PopupDialogTest, OkStoresEveryFieldAndTheFileFormKeepsThem) {

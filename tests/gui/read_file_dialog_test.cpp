@@ -14,7 +14,8 @@ using namespace read_file_mode;
 
 class ReadFileDialogTest : public DialogTest {
 protected:
-    ACTION_READ_FILE& readFile = dynamic_cast<ACTION_READ_FILE&>(addObject(110, "Read"));
+    ACTION_READ_FILE& readFile =
+        dynamic_cast<ACTION_READ_FILE&>(addObject(KindCode::ReadFile, "Read"));
 };
 
 TEST_F(ReadFileDialogTest, OkStoresEveryFieldAndTheFileFormKeepsThem) {

@@ -27,7 +27,8 @@ ModalAnswer enterNames(QString oldName, QString newName) {
 
 class RenameFilesDialogTest : public DialogTest {
 protected:
-    ACTION_RENAME_FILES& rename = dynamic_cast<ACTION_RENAME_FILES&>(addObject(104));
+    ACTION_RENAME_FILES& rename =
+        dynamic_cast<ACTION_RENAME_FILES&>(addObject(KindCode::RenameFiles));
 };
 
 TEST_F(RenameFilesDialogTest, AcceptedSettingsReachTheObjectAndItsFileForm) {

@@ -17,7 +17,7 @@ namespace {
 
 class TimerDialogTest : public DialogTest {
 protected:
-    EVENT_TIMER& timer = static_cast<EVENT_TIMER&>(addObject(200));
+    EVENT_TIMER& timer = static_cast<EVENT_TIMER&>(addObject(KindCode::Timer));
 };
 
 void choose(QComboBox* box, int value) {

@@ -17,7 +17,7 @@ using namespace wait_mode;
 
 class WaitDialogTest : public DialogTest {
 protected:
-    ACTION_WAIT& wait = dynamic_cast<ACTION_WAIT&>(addObject(106, "Wait"));
+    ACTION_WAIT& wait = dynamic_cast<ACTION_WAIT&>(addObject(KindCode::Wait, "Wait"));
 };
 
 void choose(QComboBox* box, int value) {

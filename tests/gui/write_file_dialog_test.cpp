@@ -13,7 +13,8 @@ using namespace write_file_mode;
 
 class WriteFileDialogTest : public DialogTest {
 protected:
-    ACTION_WRITE_FILE& writeFile = dynamic_cast<ACTION_WRITE_FILE&>(addObject(111, "Write"));
+    ACTION_WRITE_FILE& writeFile =
+        dynamic_cast<ACTION_WRITE_FILE&>(addObject(KindCode::WriteFile, "Write"));
 };
 
 TEST_F(WriteFileDialogTest, OkStoresEveryFieldAndTheFileFormKeepsThem) {

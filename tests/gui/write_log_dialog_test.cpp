@@ -11,7 +11,8 @@ namespace {
 
 class WriteLogDialogTest : public DialogTest {
 protected:
-    ACTION_WRITE_LOG& writeLog = dynamic_cast<ACTION_WRITE_LOG&>(addObject(108, "Log"));
+    ACTION_WRITE_LOG& writeLog =
+        dynamic_cast<ACTION_WRITE_LOG&>(addObject(KindCode::WriteLog, "Log"));
 };
 
 TEST_F(WriteLogDialogTest, OkStoresEveryFieldAndTheFileFormKeepsThem) {

@@ -9,7 +9,7 @@ using namespace assign_mode;
 class AssignTest : public ActionRunTest {
 protected:
     ACTION_ASSIGN& assign(int mode, std::string variable, std::string value) {
-        auto& action = add<ACTION_ASSIGN>(113);
+        auto& action = add<ACTION_ASSIGN>(KindCode::Assign);
         action.setSettings({mode, std::move(variable), std::move(value)});
         return action;
     }

@@ -15,7 +15,7 @@ class CopyFilesTest : public FileActionTest {
 protected:
     // A copy of src to dst that takes everything (neither destination test set), no retries.
     ACTION_COPY_FILES& copier(CopyFilesSettings settings = everything()) {
-        auto& action = add<ACTION_COPY_FILES>(102);
+        auto& action = add<ACTION_COPY_FILES>(KindCode::CopyFiles);
         action.SetProperty(OBJECT::kPropQualifier, "C");
         if (settings.folderPairs.empty()) {
             settings.folderPairs = pathOf("src") + "\t" + pathOf("dst");
@@ -82,7 +82,7 @@ TEST_F(CopyFilesTest, CopiesTheTreeKeepingLastWriteTimesAndPermissionBits) {
 
 TEST_F(CopyFilesTest, NoFolderPairsFinishesOkWithZeroCounts) {
     CopyFilesSettings settings = everything();
-    auto& action = add<ACTION_COPY_FILES>(102);
+    auto& action = add<ACTION_COPY_FILES>(KindCode::CopyFiles);
     action.setSettings(settings);
     runToEnd(action);
     EXPECT_EQ(store.returnCode(), returncode::kOk);
@@ -361,7 +361,7 @@ TEST_F(CopyFilesTest, ProtocolFileTellsTheCopyStoryAndClosesWhenDone) {
 }
 
 TEST_F(CopyFilesTest, FileFormKeepsSettingsAndListsAndWritesEmptyLists) {
-    auto& action = add<ACTION_COPY_FILES>(102);
+    auto& action = add<ACTION_COPY_FILES>(KindCode::CopyFiles);
     const std::string empty = jobText(job, false);
     for (const char* element : {"<DIRECTORIES", "<INCLUDES", "<EXCLUDES", "<EmptyDirs>1<",
                                 "<DeltaUnit>Days<", "<NewerThanDest>1<"}) {
@@ -392,7 +392,7 @@ TEST_F(CopyFilesTest, InformationRowsNameFolderPairsPatternsAndOptions) {
     CopyFilesSettings settings;
     settings.folderPairs = "/a\t/b\n/c\t/d\n";
     settings.includes = "*.txt\n*.log\n";
-    auto& action = add<ACTION_COPY_FILES>(102);
+    auto& action = add<ACTION_COPY_FILES>(KindCode::CopyFiles);
     action.setSettings(settings);
     std::vector<InfoRow> rows = action.FillInfoList(catalogue);
     ASSERT_GE(rows.size(), 5u);

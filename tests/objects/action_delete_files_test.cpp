@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 class DeleteFilesTest : public FileActionTest {
 protected:
     ACTION_DELETE_FILES& deleter(DeleteFilesSettings settings) {
-        auto& action = add<ACTION_DELETE_FILES>(103);
+        auto& action = add<ACTION_DELETE_FILES>(KindCode::DeleteFiles);
         if (settings.folders.empty()) {
             settings.folders = pathOf("tree");
         }

@@ -12,7 +12,7 @@ using namespace popup_button;
 class PopupTest : public ActionRunTest {
 protected:
     ACTION_POPUP& popup(PopupSettings settings) {
-        auto& action = add<ACTION_POPUP>(109);
+        auto& action = add<ACTION_POPUP>(KindCode::Popup);
         action.setSettings(std::move(settings));
         return action;
     }

@@ -10,7 +10,7 @@ class ReadFileTest : public ActionRunTest {
 protected:
     ACTION_READ_FILE& reader(int mode, const std::string& content, int from = 1, int to = 1) {
         folder.write("input.txt", content);
-        auto& action = add<ACTION_READ_FILE>(110);
+        auto& action = add<ACTION_READ_FILE>(KindCode::ReadFile);
         action.setSettings(
             {.mode = mode, .file = "{Dir}/input.txt", .lineFrom = from, .lineTo = to});
         store.setText("Dir", folder.path().string());
@@ -123,11 +123,11 @@ TEST_F(ReadFileTest, CleanUpOptions) {
 }
 
 TEST_F(ReadFileTest, FailuresGiveErrorAndALevelThreeLine) {
-    auto& blank = add<ACTION_READ_FILE>(110);
+    auto& blank = add<ACTION_READ_FILE>(KindCode::ReadFile);
     blank.Start(store);
     EXPECT_EQ(store.returnCode(), returncode::kError);
 
-    auto& missing = add<ACTION_READ_FILE>(110);
+    auto& missing = add<ACTION_READ_FILE>(KindCode::ReadFile);
     missing.setSettings({.file = pathOf("missing.txt")});
     missing.Start(store);
     EXPECT_EQ(store.returnCode(), returncode::kError);
@@ -137,7 +137,7 @@ TEST_F(ReadFileTest, FailuresGiveErrorAndALevelThreeLine) {
     badMode.Start(store);
     EXPECT_EQ(store.returnCode(), returncode::kError);
 
-    auto& folderPath = add<ACTION_READ_FILE>(110);
+    auto& folderPath = add<ACTION_READ_FILE>(KindCode::ReadFile);
     folderPath.setSettings({.file = folder.path().string()});
     folderPath.Start(store);
     EXPECT_EQ(store.returnCode(), returncode::kError);

@@ -38,7 +38,7 @@ TEST(RenamedName, PairsChooseTheNewNameFromTheWildPart) {
 class RenameFilesTest : public FileActionTest {
 protected:
     ACTION_RENAME_FILES& renamer(std::string pairs) {
-        auto& action = add<ACTION_RENAME_FILES>(104);
+        auto& action = add<ACTION_RENAME_FILES>(KindCode::RenameFiles);
         RenameFilesSettings settings;
         settings.folders = pathOf("tree");
         settings.pairs = std::move(pairs);

@@ -49,7 +49,7 @@ protected:
 
     // Creates, names and appends an object of the kind; the job owns it.
     template <class T>
-    T& add(int kind) {
+    T& add(KindCode kind) {
         std::unique_ptr<OBJECT> object = job.createObject(kind);
         object->CreatePlugs();
         object->SetDefaultName();

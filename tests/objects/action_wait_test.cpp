@@ -11,7 +11,7 @@ using namespace wait_mode;
 class WaitTest : public ActionRunTest {
 protected:
     ACTION_WAIT& wait(WaitSettings settings) {
-        auto& action = add<ACTION_WAIT>(106);
+        auto& action = add<ACTION_WAIT>(KindCode::Wait);
         action.setSettings(std::move(settings));
         action.Start(store);
         return action;
@@ -111,7 +111,7 @@ TEST_F(WaitTest, FolderModeAcceptsAnythingThatExists) {
 }
 
 TEST_F(WaitTest, FileFormUsesKeywordsAndChildElements) {
-    auto& action = add<ACTION_WAIT>(106);
+    auto& action = add<ACTION_WAIT>(KindCode::Wait);
     ASSERT_EQ(action.SetPropertyByName("Mode", "FileExist"), 0);
     ASSERT_EQ(action.SetPropertyByName("FileSizeUnit", "hours"), 0);
     EXPECT_EQ(action.settings().mode, kFileExist);
@@ -126,7 +126,7 @@ TEST_F(WaitTest, FileFormUsesKeywordsAndChildElements) {
 }
 
 TEST_F(WaitTest, InformationRowsDescribeTheWaitAndItsLimit) {
-    auto& action = add<ACTION_WAIT>(106);
+    auto& action = add<ACTION_WAIT>(KindCode::Wait);
     action.setSettings({.mode = kFileExist,
                         .time = 5,
                         .unit = kTuMinutes,

@@ -15,7 +15,7 @@ using namespace write_file_mode;
 class WriteFileTest : public ActionRunTest {
 protected:
     ACTION_WRITE_FILE& writer(int mode, std::string file, std::string text) {
-        auto& action = add<ACTION_WRITE_FILE>(111);
+        auto& action = add<ACTION_WRITE_FILE>(KindCode::WriteFile);
         action.setSettings({mode, std::move(file), std::move(text)});
         return action;
     }

@@ -10,7 +10,7 @@ namespace {
 class WriteLogTest : public ActionRunTest {
 protected:
     ACTION_WRITE_LOG& logger(WriteLogSettings settings) {
-        auto& action = add<ACTION_WRITE_LOG>(108);
+        auto& action = add<ACTION_WRITE_LOG>(KindCode::WriteLog);
         action.setSettings(std::move(settings));
         return action;
     }

@@ -7,7 +7,7 @@ namespace {
 using EventImmediateTest = EventRunTest;
 
 TEST_F(EventImmediateTest, FiresOncePerRun) {
-    auto& immediate = add<EVENT_IMMEDIATE>(201);
+    auto& immediate = add<EVENT_IMMEDIATE>(KindCode::Immediate);
     ASSERT_EQ(immediate.PrepareRun(), 0);
     EXPECT_TRUE(pollAt(immediate, makeDateTime(2001, 1, 1)));
     EXPECT_FALSE(pollAt(immediate, makeDateTime(2001, 1, 1)));
@@ -22,7 +22,7 @@ TEST_F(EventImmediateTest, FiresOncePerRun) {
 }
 
 TEST_F(EventImmediateTest, InactiveNeverFires) {
-    auto& immediate = add<EVENT_IMMEDIATE>(201);
+    auto& immediate = add<EVENT_IMMEDIATE>(KindCode::Immediate);
     immediate.toggleActive();
     ASSERT_EQ(immediate.PrepareRun(), 0);
     EXPECT_FALSE(pollAt(immediate, makeDateTime(2001, 1, 1)));

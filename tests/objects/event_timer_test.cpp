@@ -24,13 +24,13 @@ EVENT_TIMER& readTimer(TASKPOOL& job, std::string_view text) {
                                        ? std::string(text)
                                        : "<?xml version=\"1.0\"?>" + std::string(text);
     EXPECT_TRUE(document.ParseText(withHeader).ok()) << text;
-    std::unique_ptr<OBJECT> object = job.createObject(200);
+    std::unique_ptr<OBJECT> object = job.createObject(KindCode::Timer);
     EXPECT_EQ(object->ReadXml(document.Root()), 0);
     return dynamic_cast<EVENT_TIMER&>(job.appendObject(std::move(object)));
 }
 
 TEST_F(EventTimerTest, NewTimerHasItsDefaults) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     EXPECT_EQ(timer.name(), "Timer");
     EXPECT_EQ(timer.kind().picture, "EventTimer");
     EXPECT_EQ(timer.ExecLevels(), 0);
@@ -50,7 +50,7 @@ TEST_F(EventTimerTest, NewTimerHasItsDefaults) {
 }
 
 TEST_F(EventTimerTest, PropertiesInTheirTextForms) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     struct Case {
         const char* name;
         int id;
@@ -84,7 +84,7 @@ TEST_F(EventTimerTest, PropertiesInTheirTextForms) {
 }
 
 TEST_F(EventTimerTest, FileFormWritesPropertiesThenTheThreeLists) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     TimerSettings s = timer.settings();
     s.dayMode = kDayMonthlyDays;
     s.monthlyDays = {0, 5};
@@ -131,7 +131,7 @@ TEST_F(EventTimerTest, FileFormWritesPropertiesThenTheThreeLists) {
 }
 
 TEST_F(EventTimerTest, EmptyListsAreWrittenAndKeepTheInitialSlots) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     TimerSettings s;
     s.monthlyDays = {};
     s.monthlyWeekdays = {};
@@ -194,7 +194,7 @@ Catalogue infoCatalogue() {
 TEST_F(EventTimerTest, InformationRowsDescribeTheSchedule) {
     const Catalogue texts = infoCatalogue();
     ASSERT_EQ(texts.text("INFO", "AndAt"), " und am ");
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     EXPECT_EQ(
         timer.FillInfoList(texts),
         (std::vector<InfoRow>{{"Ereignis", "Timer"}, {"Tage", "taeglich"}, {"Zeit", "um 12:00"}}));

@@ -37,7 +37,7 @@ protected:
     ~ConditionTest() override { m_job.attachRun(nullptr); }
 
     FLOWCTL_CONDITION& addCondition(ConditionSettings settings) {
-        OBJECT& object = m_job.appendObject(m_job.createObject(300));
+        OBJECT& object = m_job.appendObject(m_job.createObject(KindCode::Condition));
         object.CreatePlugs();
         object.SetDefaultName();
         auto& condition = dynamic_cast<FLOWCTL_CONDITION&>(object);
@@ -173,7 +173,7 @@ TEST_F(ConditionTest, MissingPlugOfTheOutcomeFollowsAllPlugs) {
     std::string text;
     {
         TASKPOOL source(standardKinds());
-        OBJECT& object = source.appendObject(source.createObject(300));
+        OBJECT& object = source.appendObject(source.createObject(KindCode::Condition));
         object.CreatePlugs();
         object.SetPropertyByName("Mode", "error");
         text = jobText(source, false);
@@ -269,7 +269,7 @@ TEST_F(ConditionTest, InformationRowDescribesTheTest) {
 }
 
 TEST_F(ConditionTest, StopEmptiesTheStoreAndEndsTheFlow) {
-    OBJECT& stop = m_job.appendObject(m_job.createObject(301));
+    OBJECT& stop = m_job.appendObject(m_job.createObject(KindCode::Stop));
     m_store.setText("A", "1");
     m_store.setInteger("B", 2);
     m_store.setReturnCode(returncode::kError);

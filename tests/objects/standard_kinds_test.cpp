@@ -11,7 +11,7 @@
 namespace ravelin {
 namespace {
 
-OBJECT& addDefault(TASKPOOL& job, int kind) {
+OBJECT& addDefault(TASKPOOL& job, KindCode kind) {
     std::unique_ptr<OBJECT> object = job.createObject(kind);
     object->CreatePlugs();
     object->SetDefaultName();
@@ -24,11 +24,11 @@ TEST(StandardKinds, TableRowsDescribeImmediateAndStop) {
     const KindTable& kinds = standardKinds();
     const KindInfo* immediate = kinds.findByTag("IMMEDIATE");
     ASSERT_NE(immediate, nullptr);
-    EXPECT_EQ(immediate->kind, 201);
+    EXPECT_EQ(immediate->kind, KindCode::Immediate);
     EXPECT_EQ(immediate->family, ObjectFamily::Event);
     EXPECT_EQ(immediate->nameStringId, 3313);
     EXPECT_EQ(immediate->picture, "EventImmediate");
-    const KindInfo* stop = kinds.findByKind(301);
+    const KindInfo* stop = kinds.findByKind(KindCode::Stop);
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->tag, "STOP");
     EXPECT_EQ(stop->family, ObjectFamily::FlowControl);
@@ -38,9 +38,9 @@ TEST(StandardKinds, TableRowsDescribeImmediateAndStop) {
 
 TEST(StandardKinds, NewObjectsGetTheirPlugsNamesAndColours) {
     TASKPOOL job(standardKinds());
-    OBJECT& immediate = addDefault(job, 201);
-    OBJECT& stop = addDefault(job, 301);
-    OBJECT& secondStop = addDefault(job, 301);
+    OBJECT& immediate = addDefault(job, KindCode::Immediate);
+    OBJECT& stop = addDefault(job, KindCode::Stop);
+    OBJECT& secondStop = addDefault(job, KindCode::Stop);
     ASSERT_NE(dynamic_cast<EVENT_IMMEDIATE*>(&immediate), nullptr);
     ASSERT_NE(dynamic_cast<FLOWCTL_STOP*>(&stop), nullptr);
     EXPECT_EQ(immediate.name(), "Einmaliger Start");
@@ -65,16 +65,16 @@ TEST(StandardKinds, InfoListsNameFamilyAndKind) {
     Catalogue catalogue =
         Catalogue::fromText("[INFO]\nObjClassEvent=Ereignis\nObjClassCtlFlow=Ablaufsteuerung\n");
     TASKPOOL job(standardKinds());
-    EXPECT_EQ(addDefault(job, 201).FillInfoList(catalogue),
+    EXPECT_EQ(addDefault(job, KindCode::Immediate).FillInfoList(catalogue),
               (std::vector<InfoRow>{{"Ereignis", "Einmaliger Start"}}));
-    EXPECT_EQ(addDefault(job, 301).FillInfoList(catalogue),
+    EXPECT_EQ(addDefault(job, KindCode::Stop).FillInfoList(catalogue),
               (std::vector<InfoRow>{{"Ablaufsteuerung", "Stop"}}));
 }
 
 TEST(StandardKinds, FileFormRoundTrips) {
     TASKPOOL job(standardKinds());
-    OBJECT& immediate = addDefault(job, 201);
-    OBJECT& stop = addDefault(job, 301);
+    OBJECT& immediate = addDefault(job, KindCode::Immediate);
+    OBJECT& stop = addDefault(job, KindCode::Stop);
     stop.moveTo({500, 200});
     stop.toggleBreakPoint();
     job.addLink(*immediate.findPlug(1), *stop.findPlug(1));

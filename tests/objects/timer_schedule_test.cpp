@@ -140,7 +140,7 @@ TEST(TimerScheduleTest, SettingsThatNeverFire) {
 using EventTimerPollTest = EventRunTest;
 
 TEST_F(EventTimerPollTest, FixedTimeFiresOnceInTheMinuteAfterIt) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     TimerSettings s;
     s.timeFix = timeOfDay(8, 0, 0);
     timer.setSettings(s);
@@ -165,7 +165,7 @@ TEST_F(EventTimerPollTest, FixedTimeFiresOnceInTheMinuteAfterIt) {
 }
 
 TEST_F(EventTimerPollTest, RepeatedTimeFiresOncePerSlotInsideTheWindow) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     timer.SetPropertyByName("Qualifier", "T");
     timer.setSettings(repeated(timeOfDay(8, 0, 0), timeOfDay(12, 0, 0), 15, kTuMinutes));
     ASSERT_EQ(timer.PrepareRun(), 0);
@@ -182,7 +182,7 @@ TEST_F(EventTimerPollTest, RepeatedTimeFiresOncePerSlotInsideTheWindow) {
 }
 
 TEST_F(EventTimerPollTest, LastSlotCountsOnlyWithinOneRun) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     ASSERT_EQ(timer.PrepareRun(), 0);
     EXPECT_TRUE(pollAt(timer, at(2001, 3, 5, 12, 0, 10)));
     EXPECT_FALSE(pollAt(timer, at(2001, 3, 5, 12, 0, 20)));
@@ -192,13 +192,13 @@ TEST_F(EventTimerPollTest, LastSlotCountsOnlyWithinOneRun) {
 }
 
 TEST_F(EventTimerPollTest, InactiveOrWithoutCreateVars) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     timer.SetPropertyByName("CreateVars", "0");
     ASSERT_EQ(timer.PrepareRun(), 0);
     EXPECT_TRUE(pollAt(timer, at(2001, 3, 5, 12, 0, 0)));
     EXPECT_TRUE(store.empty());
 
-    auto& idle = add<EVENT_TIMER>(200);
+    auto& idle = add<EVENT_TIMER>(KindCode::Timer);
     idle.toggleActive();
     ASSERT_EQ(idle.PrepareRun(), 0);
     EXPECT_FALSE(pollAt(idle, at(2001, 3, 6, 12, 0, 0)));
@@ -206,7 +206,7 @@ TEST_F(EventTimerPollTest, InactiveOrWithoutCreateVars) {
 }
 
 TEST_F(EventTimerPollTest, CandidatesJumpAcrossYears) {
-    auto& timer = add<EVENT_TIMER>(200);
+    auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     TimerSettings s;
     s.dayMode = kDayYearly;
     s.yearlyDates = {{{2, 29}}};
@@ -229,8 +229,8 @@ TEST_F(EventTimerPollTest, CandidatesNeverSkipAFiring) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
     auto randomTime = [&] { return timeOfDay(pick(0, 23), pick(0, 59), pick(0, 59)); };
-    auto& stepped = add<EVENT_TIMER>(200);
-    auto& jumping = add<EVENT_TIMER>(200);
+    auto& stepped = add<EVENT_TIMER>(KindCode::Timer);
+    auto& jumping = add<EVENT_TIMER>(KindCode::Timer);
     for (int round = 0; round < 20; ++round) {
         // Two days from late in a month, with rules that have a fair chance to match in them.
         const int year = 2000 + pick(0, 4);

@@ -84,7 +84,8 @@ TEST_F(ShippedStrings, InformationRowsSpeakTheCatalogueLanguage) {
     texts.setResourceStrings(english);
     TASKPOOL job(standardKinds());
 
-    auto& condition = dynamic_cast<FLOWCTL_CONDITION&>(job.appendObject(job.createObject(300)));
+    auto& condition =
+        dynamic_cast<FLOWCTL_CONDITION&>(job.appendObject(job.createObject(KindCode::Condition)));
     ConditionSettings settings;
     settings.mode = condition_mode::kTimeout;
     condition.setSettings(settings);
