@@ -2,12 +2,15 @@
 #include "platform/bounded_text.h"
 #include "platform/file_names.h"
 #include "platform/file_scan.h"
+#include "platform/regular_file.h"
 #include "platform/temporary_file.h"
 #include "support/temporary_folder.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,37 @@ TEST(ReplaceFileAtomically, ReplacesContentAndKeepsPermissions) {
     // The folder must exist: creating folders is the caller's decision.
     EXPECT_FALSE(replaceFileAtomically(folder.path() / "new" / "file.ini", "x", error));
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+TEST(RegularFile, OnlyRegularFilesWithinTheBoundAreOpened) {
+    TemporaryFolder folder;
+    folder.write("data.txt", "12345");
+    const std::string dir = folder.path().string();
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::uint64_t bound;
+        OpenRefusal refusal;
+    };
+    const Case cases[] = {
+        {dir + "/data.txt", kNoSizeBound, OpenRefusal::None},
+        {dir + "/data.txt", 5, OpenRefusal::None},
+        {dir + "/data.txt", 4, OpenRefusal::TooLarge},
+        {dir + "/pipe", kNoSizeBound, OpenRefusal::NotRegularFile}, // must not wait for a writer
+        {"/dev/zero", kNoSizeBound, OpenRefusal::NotRegularFile},
+        {dir, kNoSizeBound, OpenRefusal::NotRegularFile},
+        {dir + "/missing", kNoSizeBound, OpenRefusal::SystemError},
+    };
+    for (const Case& c : cases) {
+        const OpenedFile opened = openRegularFile(c.path, c.bound);
+        EXPECT_EQ(opened.refusal, c.refusal) << c.path;
+        EXPECT_EQ(opened.fd.valid(), c.refusal == OpenRefusal::None) << c.path;
+    }
+    const OpenedFile data = openRegularFile(dir + "/data.txt");
+    EXPECT_EQ(data.size, 5u);
+    char bytes[8] = {};
+    EXPECT_EQ(::read(data.fd.get(), bytes, sizeof bytes), 5);
+    EXPECT_EQ(openRegularFile(dir + "/missing").error, ENOENT);
 }
 
 } // namespace
