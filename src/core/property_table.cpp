@@ -14,6 +14,12 @@ const PropertyEntry* findProperty(PropertyTable table, std::string_view name) {
     return &*it;
 }
 
+const PropertyEntry* findPropertyById(PropertyTable table, int id) {
+    const auto it = std::find_if(table.begin(), table.end(),
+                                 [id](const PropertyEntry& e) { return e.id == id; });
+    return it == table.end() ? nullptr : &*it;
+}
+
 std::string_view cutText(std::string_view text, std::size_t maxChars) {
     return text.substr(0, std::min(text.size(), maxChars));
 }

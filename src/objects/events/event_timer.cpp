@@ -13,20 +13,25 @@ namespace ravelin {
 
 namespace {
 
-constexpr PropertyEntry kTimerTable[] = {
-    {"DateFrom", EVENT_TIMER::kPropDateFrom, PropertyStorage::ChildElement},
-    {"DateTo", EVENT_TIMER::kPropDateTo, PropertyStorage::ChildElement},
-    {"DayMode", EVENT_TIMER::kPropDayMode, PropertyStorage::ChildElement},
-    {"Days", EVENT_TIMER::kPropDays, PropertyStorage::ChildElement},
-    {"FrameMode", EVENT_TIMER::kPropFrameMode, PropertyStorage::ChildElement},
-    {"TimeFix", EVENT_TIMER::kPropTimeFix, PropertyStorage::ChildElement},
-    {"TimeFrom", EVENT_TIMER::kPropTimeFrom, PropertyStorage::ChildElement},
-    {"TimeMode", EVENT_TIMER::kPropTimeMode, PropertyStorage::ChildElement},
-    {"TimeRepCount", EVENT_TIMER::kPropTimeRepCount, PropertyStorage::ChildElement},
-    {"TimeRepUnit", EVENT_TIMER::kPropTimeRepUnit, PropertyStorage::ChildElement},
-    {"TimeTo", EVENT_TIMER::kPropTimeTo, PropertyStorage::ChildElement},
-    {"Weekdays", EVENT_TIMER::kPropWeekdays, PropertyStorage::ChildElement},
-};
+using S = TimerSettings;
+using enum EVENT_TIMER::PropertyId;
+using enum PropertyStorage;
+
+constexpr auto kTimerTable = settingsTable<S>({
+    {"DateFrom", kPropDateFrom, ChildElement, codec::date<&S::dateFrom>()},
+    {"DateTo", kPropDateTo, ChildElement, codec::date<&S::dateTo>()},
+    {"DayMode", kPropDayMode, ChildElement, codec::integer<&S::dayMode>()},
+    {"Days", kPropDays, ChildElement, codec::integer<&S::days>()},
+    {"FrameMode", kPropFrameMode, ChildElement, codec::integer<&S::frameMode>()},
+    {"TimeFix", kPropTimeFix, ChildElement, codec::time<&S::timeFix>()},
+    {"TimeFrom", kPropTimeFrom, ChildElement, codec::time<&S::timeFrom>()},
+    {"TimeMode", kPropTimeMode, ChildElement, codec::integer<&S::timeMode>()},
+    {"TimeRepCount", kPropTimeRepCount, ChildElement, codec::integer<&S::repeatCount>()},
+    {"TimeRepUnit", kPropTimeRepUnit, ChildElement, codec::timeUnit<&S::repeatUnit>()},
+    {"TimeTo", kPropTimeTo, ChildElement, codec::time<&S::timeTo>()},
+    {"Weekdays", kPropWeekdays, ChildElement,
+     codec::custom<formatWeekdayList, parseWeekdayList, &S::weekdays>()},
+});
 static_assert(isSortedByName(kTimerTable));
 
 constexpr std::string_view kResultName = "TotalTimesFired";
@@ -52,84 +57,8 @@ PropertyTable EVENT_TIMER::ownProperties() const {
     return kTimerTable;
 }
 
-std::optional<std::string> EVENT_TIMER::GetProperty(int id) const {
-    const TimerSettings& s = m_settings;
-    switch (id) {
-    case kPropDateFrom:
-        return formatDate(s.dateFrom);
-    case kPropDateTo:
-        return formatDate(s.dateTo);
-    case kPropDayMode:
-        return std::to_string(s.dayMode);
-    case kPropDays:
-        return std::to_string(s.days);
-    case kPropFrameMode:
-        return std::to_string(s.frameMode);
-    case kPropTimeFix:
-        return formatTime(s.timeFix);
-    case kPropTimeFrom:
-        return formatTime(s.timeFrom);
-    case kPropTimeMode:
-        return std::to_string(s.timeMode);
-    case kPropTimeRepCount:
-        return std::to_string(s.repeatCount);
-    case kPropTimeRepUnit:
-        return std::string(timeUnitKeyword(s.repeatUnit));
-    case kPropTimeTo:
-        return formatTime(s.timeTo);
-    case kPropWeekdays:
-        return formatWeekdayList(s.weekdays);
-    default:
-        return EVENT::GetProperty(id);
-    }
-}
-
-int EVENT_TIMER::SetProperty(int id, std::string_view value) {
-    TimerSettings& s = m_settings;
-    switch (id) {
-    case kPropDateFrom:
-        readDate(value, s.dateFrom);
-        return 0;
-    case kPropDateTo:
-        readDate(value, s.dateTo);
-        return 0;
-    case kPropDayMode:
-        s.dayMode = parseDecimal(value);
-        return 0;
-    case kPropDays:
-        s.days = parseDecimal(value);
-        return 0;
-    case kPropFrameMode:
-        s.frameMode = parseDecimal(value);
-        return 0;
-    case kPropTimeFix:
-        readTime(value, s.timeFix);
-        return 0;
-    case kPropTimeFrom:
-        readTime(value, s.timeFrom);
-        return 0;
-    case kPropTimeMode:
-        s.timeMode = parseDecimal(value);
-        return 0;
-    case kPropTimeRepCount:
-        s.repeatCount = parseDecimal(value);
-        return 0;
-    case kPropTimeRepUnit:
-        s.repeatUnit = timeUnitFromKeyword(value);
-        return 0;
-    case kPropTimeTo:
-        readTime(value, s.timeTo);
-        return 0;
-    case kPropWeekdays:
-        s.weekdays = parseWeekdayList(value);
-        return 0;
-    default:
-        return EVENT::SetProperty(id, value);
-    }
-}
-
 int EVENT_TIMER::ReadXml(const XmlCtlElement& element) {
-    const int status = EVENT::ReadXml(element);
+    const int status = WithSettings::ReadXml(element);
     if (status < 0) {
         return status;
     }
@@ -138,7 +67,7 @@ int EVENT_TIMER::ReadXml(const XmlCtlElement& element) {
 }
 
 void EVENT_TIMER::readListElements(const XmlCtlElement& element) {
-    TimerSettings& s = m_settings;
+    TimerSettings& s = settingsBeingRead();
     readSlots(element.FindChild("MONTHLY-DAYS"), [&](std::size_t i, const XmlCtlElement& item) {
         s.monthlyDays[i] = item.AttrInt("Day", 0);
     });
@@ -153,7 +82,7 @@ void EVENT_TIMER::readListElements(const XmlCtlElement& element) {
 }
 
 int EVENT_TIMER::WriteXml(XmlCtlElement& element) const {
-    const int status = EVENT::WriteXml(element);
+    const int status = WithSettings::WriteXml(element);
     if (status < 0) {
         return status;
     }
@@ -163,13 +92,13 @@ int EVENT_TIMER::WriteXml(XmlCtlElement& element) const {
 
 void EVENT_TIMER::writeListElements(XmlCtlElement& element) const {
     XmlCtlElement& days = element.AddChild("MONTHLY-DAYS");
-    for (int day : m_settings.monthlyDays) {
+    for (int day : settings().monthlyDays) {
         if (day != 0) {
             days.AddChild("ITEM").AddAttrInt("Day", day);
         }
     }
     XmlCtlElement& weekdays = element.AddChild("MONTHLY-WEEKDAYS");
-    for (const MonthlyWeekday& slot : m_settings.monthlyWeekdays) {
+    for (const MonthlyWeekday& slot : settings().monthlyWeekdays) {
         if (slot.weekdays != 0 && slot.index != 0) {
             XmlCtlElement& item = weekdays.AddChild("ITEM");
             item.AddAttr("Day", formatWeekdayList(slot.weekdays));
@@ -177,7 +106,7 @@ void EVENT_TIMER::writeListElements(XmlCtlElement& element) const {
         }
     }
     XmlCtlElement& dates = element.AddChild("YEARLY-DATES");
-    for (const YearlyDate& slot : m_settings.yearlyDates) {
+    for (const YearlyDate& slot : settings().yearlyDates) {
         if (slot.month != 0 && slot.day != 0) {
             XmlCtlElement& item = dates.AddChild("ITEM");
             item.AddAttrInt("Month", slot.month);
@@ -190,7 +119,7 @@ int EVENT_TIMER::Poll(VARLIST& variables) {
     if (!active()) {
         return kPollNotFired;
     }
-    const std::optional<DATETIME> slot = timerSlot(m_settings, job().clock().localNow());
+    const std::optional<DATETIME> slot = timerSlot(settings(), job().clock().localNow());
     if (!slot || (fireCount() > 0 && compareDateTimes(*slot, m_lastSlot) == 0)) {
         return kPollNotFired;
     }
@@ -199,7 +128,7 @@ int EVENT_TIMER::Poll(VARLIST& variables) {
     if (createVars()) {
         variables.setIntegerOfResult(qualifier(), kResultName, fireCount());
     }
-    log(1, "TimerFired", m_settings.timeMode == kTimeRepeated ? &variables : nullptr);
+    log(1, "TimerFired", settings().timeMode == kTimeRepeated ? &variables : nullptr);
     return kPollFired;
 }
 
@@ -207,7 +136,7 @@ std::optional<DATETIME> EVENT_TIMER::nextCandidate(const DATETIME& after) const 
     if (!active()) {
         return std::nullopt;
     }
-    return nextTimerCandidate(m_settings, after, fireCount() > 0 ? &m_lastSlot : nullptr);
+    return nextTimerCandidate(settings(), after, fireCount() > 0 ? &m_lastSlot : nullptr);
 }
 
 std::string EVENT_TIMER::ResultVariables() const {
@@ -217,8 +146,8 @@ std::string EVENT_TIMER::ResultVariables() const {
 }
 
 std::vector<InfoRow> EVENT_TIMER::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = EVENT::FillInfoList(catalogue);
-    for (InfoRow& row : timerInfoRows(m_settings, catalogue)) {
+    std::vector<InfoRow> rows = WithSettings::FillInfoList(catalogue);
+    for (InfoRow& row : timerInfoRows(settings(), catalogue)) {
         rows.push_back(std::move(row));
     }
     return rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object_families.h"
+#include "core/with_settings.h"
 #include "objects/events/timer_settings.h"
 
 #include <optional>
@@ -9,7 +10,7 @@ namespace ravelin {
 
 // Starts its flows on a calendar schedule (see timer_schedule.h). Besides its settings it
 // remembers, during a run, the slot it fired last, so that every slot fires once.
-class EVENT_TIMER final : public EVENT {
+class EVENT_TIMER final : public WithSettings<EVENT, TimerSettings> {
 public:
     enum PropertyId {
         kPropDateFrom = 100,
@@ -26,14 +27,9 @@ public:
         kPropWeekdays = 112,
     };
 
-    using EVENT::EVENT;
-
-    const TimerSettings& settings() const { return m_settings; }
-    void setSettings(const TimerSettings& settings) { m_settings = settings; }
+    using WithSettings::WithSettings;
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
 
     // After the properties come "MONTHLY-DAYS", "MONTHLY-WEEKDAYS" and "YEARLY-DATES" with one
     // "ITEM" per used slot. Reading fills the slots from the first ten children in order; slots
@@ -58,7 +54,6 @@ private:
     void readListElements(const XmlCtlElement& element);
     void writeListElements(XmlCtlElement& element) const;
 
-    TimerSettings m_settings;
     DATETIME m_lastSlot = clearedDateTime(); // meaningful only once fireCount() > 0
 };
 

@@ -9,96 +9,50 @@ namespace ravelin {
 namespace {
 
 using namespace file_property;
+using S = CopyFilesSettings;
+using A = AgeFilter;
+using enum PropertyStorage;
 
-constexpr PropertyEntry kCopyTable[] = {
-    {"DeltaTime", kDeltaTime, PropertyStorage::ChildElement},
-    {"DeltaUnit", kDeltaUnit, PropertyStorage::ChildElement},
-    {"DestExistsNot", kDestExistsNot, PropertyStorage::ChildElement},
-    {"EmptyDirs", kEmptyDirs, PropertyStorage::ChildElement},
-    {"NewerThanDest", kNewerThanDest, PropertyStorage::ChildElement},
-    {"OlderThanDelta", kOlderThanDelta, PropertyStorage::ChildElement},
-    {"SubDirs", kSubDirs, PropertyStorage::ChildElement},
-    {"YoungerThanDelta", kYoungerThanDelta, PropertyStorage::ChildElement},
-};
+constexpr auto kCopyTable = settingsTable<S>({
+    {"DeltaTime", kDeltaTime, ChildElement, codec::integer<&S::age, &A::deltaTime>()},
+    {"DeltaUnit", kDeltaUnit, ChildElement, codec::timeUnit<&S::age, &A::deltaUnit>()},
+    {"DestExistsNot", kDestExistsNot, ChildElement, codec::flag<&S::destExistsNot>()},
+    {"EmptyDirs", kEmptyDirs, ChildElement, codec::flag<&S::emptyDirs>()},
+    {"NewerThanDest", kNewerThanDest, ChildElement, codec::flag<&S::newerThanDest>()},
+    {"OlderThanDelta", kOlderThanDelta, ChildElement, codec::flag<&S::age, &A::olderThanDelta>()},
+    {"SubDirs", kSubDirs, ChildElement, codec::flag<&S::subDirs>()},
+    {"YoungerThanDelta", kYoungerThanDelta, ChildElement,
+     codec::flag<&S::age, &A::youngerThanDelta>()},
+});
 static_assert(isSortedByName(kCopyTable));
 
 constexpr std::string_view kPairFields = "Source\tDest";
 
 } // namespace
 
-void ACTION_COPY_FILES::setSettings(CopyFilesSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_COPY_FILES::ownProperties() const {
     return kCopyTable;
 }
 
-std::optional<std::string> ACTION_COPY_FILES::GetProperty(int id) const {
-    if (auto value = ageFilterProperty(m_settings.age, id)) {
-        return value;
-    }
-    switch (id) {
-    case kNewerThanDest:
-        return flagText(m_settings.newerThanDest);
-    case kDestExistsNot:
-        return flagText(m_settings.destExistsNot);
-    case kSubDirs:
-        return flagText(m_settings.subDirs);
-    case kEmptyDirs:
-        return flagText(m_settings.emptyDirs);
-    default:
-        return WorkerAction::GetProperty(id);
-    }
-}
-
-int ACTION_COPY_FILES::SetProperty(int id, std::string_view value) {
-    if (setAgeFilterProperty(m_settings.age, id, value)) {
-        return 0;
-    }
-    switch (id) {
-    case kNewerThanDest:
-        m_settings.newerThanDest = flagValue(value);
-        return 0;
-    case kDestExistsNot:
-        m_settings.destExistsNot = flagValue(value);
-        return 0;
-    case kSubDirs:
-        m_settings.subDirs = flagValue(value);
-        return 0;
-    case kEmptyDirs:
-        m_settings.emptyDirs = flagValue(value);
-        return 0;
-    default:
-        return WorkerAction::SetProperty(id, value);
-    }
-}
-
 int ACTION_COPY_FILES::ReadXml(const XmlCtlElement& element) {
-    if (const int status = WorkerAction::ReadXml(element); status < 0) {
+    if (const int status = WithSettings::ReadXml(element); status < 0) {
         return status;
     }
-    const XmlCtlElement* pairs = element.FindChild("DIRECTORIES");
-    m_settings.folderPairs =
-        pairs ? pairs->JoinRecordChildren(kMaxFileList, '\t', '\n', "DIR", kPairFields) : "";
-    const XmlCtlElement* includes = element.FindChild("INCLUDES");
-    m_settings.includes =
-        includes ? includes->JoinListChildren("FILE", "Name", kMaxFileList, '\n') : "";
-    const XmlCtlElement* excludes = element.FindChild("EXCLUDES");
-    m_settings.excludes =
-        excludes ? excludes->JoinListChildren("FILE", "Name", kMaxFileList, '\n') : "";
+    CopyFilesSettings& s = settingsBeingRead();
+    s.folderPairs = readRecordList(element, "DIRECTORIES", "DIR", kPairFields);
+    s.includes = readNameList(element, "INCLUDES", "FILE");
+    s.excludes = readNameList(element, "EXCLUDES", "FILE");
     return 0;
 }
 
 int ACTION_COPY_FILES::WriteXml(XmlCtlElement& element) const {
-    if (const int status = WorkerAction::WriteXml(element); status < 0) {
+    if (const int status = WithSettings::WriteXml(element); status < 0) {
         return status;
     }
     element.AddChild("DIRECTORIES")
-        .AddRecordChildren(m_settings.folderPairs, '\t', '\n', "DIR", kPairFields);
-    element.AddChild("INCLUDES").AddListChildren("FILE", "Name", m_settings.includes, '\n');
-    element.AddChild("EXCLUDES").AddListChildren("FILE", "Name", m_settings.excludes, '\n');
+        .AddRecordChildren(settings().folderPairs, '\t', '\n', "DIR", kPairFields);
+    element.AddChild("INCLUDES").AddListChildren("FILE", "Name", settings().includes, '\n');
+    element.AddChild("EXCLUDES").AddListChildren("FILE", "Name", settings().excludes, '\n');
     return 0;
 }
 
@@ -115,25 +69,17 @@ std::string ACTION_COPY_FILES::ResultVariables() const {
 }
 
 std::vector<InfoRow> ACTION_COPY_FILES::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = WorkerAction::FillInfoList(catalogue);
-    for (const std::string_view line : listLines(m_settings.folderPairs)) {
-        const std::size_t tab = line.find('\t');
-        const std::string source(line.substr(0, tab));
-        const std::string dest(tab == std::string_view::npos ? "" : line.substr(tab + 1));
-        rows.push_back({infoPrompt("CopyFolder", catalogue),
-                        catalogue.text("INFO", "CopyFilePair", {source, dest})});
+    InfoList rows = infoList(catalogue);
+    for (const std::string_view line : listLines(settings().folderPairs)) {
+        rows.info("CopyFolder", "CopyFilePair", pairFields(line));
     }
-    rows.push_back({infoPrompt("CopyInclude", catalogue),
-                    patternsInfo(m_settings.includes, "IncludeAll", catalogue)});
-    rows.push_back({infoPrompt("CopyExclude", catalogue),
-                    patternsInfo(m_settings.excludes, "IncludeNone", catalogue)});
-    rows.push_back(
-        {infoPrompt("CopyOptions", catalogue), subDirsInfo(m_settings.subDirs, catalogue)});
-    return rows;
+    return rows.text("CopyInclude", patternsInfo(settings().includes, "IncludeAll", catalogue))
+        .text("CopyExclude", patternsInfo(settings().excludes, "IncludeNone", catalogue))
+        .text("CopyOptions", subDirsInfo(settings().subDirs, catalogue));
 }
 
 int ACTION_COPY_FILES::Status() {
-    const int status = WorkerAction::Status();
+    const int status = WithSettings::Status();
     if (status != kStatusRunning) {
         closeProtocolFile();
     }
@@ -143,7 +89,7 @@ int ACTION_COPY_FILES::Status() {
 WorkerBody ACTION_COPY_FILES::makeWorkerBody() {
     // Opened here, on the engine's thread, because the path is expanded with the token's store.
     openProtocolFile();
-    CopyFilesJob job{m_settings,     m_retry,     std::string(qualifier()),
+    CopyFilesJob job{settings(),     m_retry,     std::string(qualifier()),
                      protocolFile(), clearVars(), createVars()};
     return [job = std::move(job)](WorkerContext& context) { runCopyFiles(job, context); };
 }

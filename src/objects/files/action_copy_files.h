@@ -3,6 +3,7 @@
 // Copies the files of folder pairs (source, destination) that pass name patterns, an age filter
 // and a test against the existing destination; on a worker thread, file by file.
 
+#include "core/with_settings.h"
 #include "core/worker_action.h"
 #include "objects/files/file_action_support.h"
 #include "objects/files/file_copy.h"
@@ -23,19 +24,14 @@ struct CopyFilesSettings {
     friend bool operator==(const CopyFilesSettings&, const CopyFilesSettings&) = default;
 };
 
-class ACTION_COPY_FILES final : public WorkerAction {
+class ACTION_COPY_FILES final : public WithSettings<WorkerAction, CopyFilesSettings> {
 public:
-    using WorkerAction::WorkerAction;
+    using WithSettings::WithSettings;
 
-    const CopyFilesSettings& settings() const { return m_settings; }
-    // Takes the settings as they are and marks the job modified.
-    void setSettings(CopyFilesSettings settings);
     // How often and with what pause a failed copy is tried again (5 times, 1 second apart).
     void setCopyRetry(const CopyRetry& retry) { m_retry = retry; }
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
     // Also reads "DIRECTORIES", "INCLUDES" and "EXCLUDES"; a missing list is empty.
     int ReadXml(const XmlCtlElement& element) override;
     // Also writes the three lists, empty ones included.
@@ -50,7 +46,6 @@ protected:
     WorkerBody makeWorkerBody() override;
 
 private:
-    CopyFilesSettings m_settings;
     CopyRetry m_retry;
 };
 

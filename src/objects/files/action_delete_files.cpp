@@ -9,23 +9,22 @@ namespace ravelin {
 namespace {
 
 using namespace file_property;
+using S = DeleteFilesSettings;
+using A = AgeFilter;
+using enum PropertyStorage;
 
-constexpr PropertyEntry kDeleteTable[] = {
-    {"DeleteEmptyDirs", kDeleteEmptyDirs, PropertyStorage::ChildElement},
-    {"DeleteEmptySubDirs", kDeleteEmptySubDirs, PropertyStorage::ChildElement},
-    {"DeltaTime", kDeltaTime, PropertyStorage::ChildElement},
-    {"DeltaUnit", kDeltaUnit, PropertyStorage::ChildElement},
-    {"OlderThanDelta", kOlderThanDelta, PropertyStorage::ChildElement},
-    {"SubDirs", kSubDirs, PropertyStorage::ChildElement},
-    {"YoungerThanDelta", kYoungerThanDelta, PropertyStorage::ChildElement},
-};
+constexpr auto kDeleteTable = settingsTable<S>({
+    {"DeleteEmptyDirs", kDeleteEmptyDirs, ChildElement, codec::flag<&S::deleteEmptyDirs>()},
+    {"DeleteEmptySubDirs", kDeleteEmptySubDirs, ChildElement,
+     codec::flag<&S::deleteEmptySubDirs>()},
+    {"DeltaTime", kDeltaTime, ChildElement, codec::integer<&S::age, &A::deltaTime>()},
+    {"DeltaUnit", kDeltaUnit, ChildElement, codec::timeUnit<&S::age, &A::deltaUnit>()},
+    {"OlderThanDelta", kOlderThanDelta, ChildElement, codec::flag<&S::age, &A::olderThanDelta>()},
+    {"SubDirs", kSubDirs, ChildElement, codec::flag<&S::subDirs>()},
+    {"YoungerThanDelta", kYoungerThanDelta, ChildElement,
+     codec::flag<&S::age, &A::youngerThanDelta>()},
+});
 static_assert(isSortedByName(kDeleteTable));
-
-std::string readList(const XmlCtlElement& element, std::string_view listName) {
-    const XmlCtlElement* list = element.FindChild(listName);
-    const std::string_view child = listName == "DIRECTORIES" ? "DIR" : "FILE";
-    return list ? list->JoinListChildren(child, "Name", kMaxFileList, '\n') : "";
-}
 
 std::string_view emptyDirsKey(const DeleteFilesSettings& settings) {
     if (settings.deleteEmptyDirs && settings.deleteEmptySubDirs) {
@@ -39,67 +38,28 @@ std::string_view emptyDirsKey(const DeleteFilesSettings& settings) {
 
 } // namespace
 
-void ACTION_DELETE_FILES::setSettings(DeleteFilesSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_DELETE_FILES::ownProperties() const {
     return kDeleteTable;
 }
 
-std::optional<std::string> ACTION_DELETE_FILES::GetProperty(int id) const {
-    if (auto value = ageFilterProperty(m_settings.age, id)) {
-        return value;
-    }
-    switch (id) {
-    case kDeleteEmptyDirs:
-        return flagText(m_settings.deleteEmptyDirs);
-    case kDeleteEmptySubDirs:
-        return flagText(m_settings.deleteEmptySubDirs);
-    case kSubDirs:
-        return flagText(m_settings.subDirs);
-    default:
-        return WorkerAction::GetProperty(id);
-    }
-}
-
-int ACTION_DELETE_FILES::SetProperty(int id, std::string_view value) {
-    if (setAgeFilterProperty(m_settings.age, id, value)) {
-        return 0;
-    }
-    switch (id) {
-    case kDeleteEmptyDirs:
-        m_settings.deleteEmptyDirs = flagValue(value);
-        return 0;
-    case kDeleteEmptySubDirs:
-        m_settings.deleteEmptySubDirs = flagValue(value);
-        return 0;
-    case kSubDirs:
-        m_settings.subDirs = flagValue(value);
-        return 0;
-    default:
-        return WorkerAction::SetProperty(id, value);
-    }
-}
-
 int ACTION_DELETE_FILES::ReadXml(const XmlCtlElement& element) {
-    if (const int status = WorkerAction::ReadXml(element); status < 0) {
+    if (const int status = WithSettings::ReadXml(element); status < 0) {
         return status;
     }
-    m_settings.folders = readList(element, "DIRECTORIES");
-    m_settings.includes = readList(element, "INCLUDES");
-    m_settings.excludes = readList(element, "EXCLUDES");
+    DeleteFilesSettings& s = settingsBeingRead();
+    s.folders = readNameList(element, "DIRECTORIES", "DIR");
+    s.includes = readNameList(element, "INCLUDES", "FILE");
+    s.excludes = readNameList(element, "EXCLUDES", "FILE");
     return 0;
 }
 
 int ACTION_DELETE_FILES::WriteXml(XmlCtlElement& element) const {
-    if (const int status = WorkerAction::WriteXml(element); status < 0) {
+    if (const int status = WithSettings::WriteXml(element); status < 0) {
         return status;
     }
-    element.AddChild("DIRECTORIES").AddListChildren("DIR", "Name", m_settings.folders, '\n');
-    element.AddChild("INCLUDES").AddListChildren("FILE", "Name", m_settings.includes, '\n');
-    element.AddChild("EXCLUDES").AddListChildren("FILE", "Name", m_settings.excludes, '\n');
+    element.AddChild("DIRECTORIES").AddListChildren("DIR", "Name", settings().folders, '\n');
+    element.AddChild("INCLUDES").AddListChildren("FILE", "Name", settings().includes, '\n');
+    element.AddChild("EXCLUDES").AddListChildren("FILE", "Name", settings().excludes, '\n');
     return 0;
 }
 
@@ -113,24 +73,21 @@ std::string ACTION_DELETE_FILES::ResultVariables() const {
 }
 
 std::vector<InfoRow> ACTION_DELETE_FILES::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = WorkerAction::FillInfoList(catalogue);
-    for (const std::string_view line : listLines(m_settings.folders)) {
-        rows.push_back({infoPrompt("DeleteFolder", catalogue), std::string(line)});
+    InfoList rows = infoList(catalogue);
+    for (const std::string_view line : listLines(settings().folders)) {
+        rows.text("DeleteFolder", std::string(line));
     }
-    rows.push_back({infoPrompt("DeleteInclude", catalogue),
-                    patternsInfo(m_settings.includes, "IncludeAll", catalogue)});
-    rows.push_back({infoPrompt("DeleteExclude", catalogue),
-                    patternsInfo(m_settings.excludes, "IncludeNone", catalogue)});
-    rows.push_back(
-        {infoPrompt("DeleteOptions", catalogue), subDirsInfo(m_settings.subDirs, catalogue)});
-    if (const std::string_view key = emptyDirsKey(m_settings); !key.empty()) {
-        rows.push_back({infoPrompt("DeleteEmptyDirs", catalogue), catalogue.text("INFO", key)});
+    rows.text("DeleteInclude", patternsInfo(settings().includes, "IncludeAll", catalogue))
+        .text("DeleteExclude", patternsInfo(settings().excludes, "IncludeNone", catalogue))
+        .text("DeleteOptions", subDirsInfo(settings().subDirs, catalogue));
+    if (const std::string_view key = emptyDirsKey(settings()); !key.empty()) {
+        rows.info("DeleteEmptyDirs", key);
     }
     return rows;
 }
 
 WorkerBody ACTION_DELETE_FILES::makeWorkerBody() {
-    DeleteFilesJob job{m_settings, std::string(qualifier()), clearVars(), createVars()};
+    DeleteFilesJob job{settings(), std::string(qualifier()), clearVars(), createVars()};
     return [job = std::move(job)](WorkerContext& context) { runDeleteFiles(job, context); };
 }
 

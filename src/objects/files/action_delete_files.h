@@ -3,6 +3,7 @@
 // Deletes the files of listed folders that pass name patterns and an age filter, and removes
 // the folders the deletions emptied; on a worker thread, file by file.
 
+#include "core/with_settings.h"
 #include "core/worker_action.h"
 #include "objects/files/file_action_support.h"
 
@@ -21,17 +22,11 @@ struct DeleteFilesSettings {
     friend bool operator==(const DeleteFilesSettings&, const DeleteFilesSettings&) = default;
 };
 
-class ACTION_DELETE_FILES final : public WorkerAction {
+class ACTION_DELETE_FILES final : public WithSettings<WorkerAction, DeleteFilesSettings> {
 public:
-    using WorkerAction::WorkerAction;
-
-    const DeleteFilesSettings& settings() const { return m_settings; }
-    // Takes the settings as they are and marks the job modified.
-    void setSettings(DeleteFilesSettings settings);
+    using WithSettings::WithSettings;
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
     // Also reads "DIRECTORIES", "INCLUDES" and "EXCLUDES"; a missing list is empty.
     int ReadXml(const XmlCtlElement& element) override;
     // Also writes the three lists, empty ones included.
@@ -42,9 +37,6 @@ public:
 
 protected:
     WorkerBody makeWorkerBody() override;
-
-private:
-    DeleteFilesSettings m_settings;
 };
 
 } // namespace ravelin

@@ -4,7 +4,6 @@
 #include "core/comparison.h"
 #include "core/result_writer.h"
 #include "core/varlist.h"
-#include "objects/object_text.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>
@@ -21,6 +20,9 @@ namespace {
 
 using namespace read_file_mode;
 using namespace line_cleanup;
+using S = ReadFileSettings;
+using enum ACTION_READ_FILE::PropertyId;
+using enum PropertyStorage;
 
 constexpr std::size_t kMaxPath = 511;
 // Longest piece one read takes: longer lines arrive in several pieces.
@@ -33,13 +35,14 @@ constexpr KeywordCode kModes[] = {
     {"linerange", kLineRange},
 };
 
-constexpr PropertyEntry kReadFileTable[] = {
-    {"File", ACTION_READ_FILE::kPropFile, PropertyStorage::ChildElement},
-    {"LineFrom", ACTION_READ_FILE::kPropLineFrom, PropertyStorage::ChildElement},
-    {"LineTo", ACTION_READ_FILE::kPropLineTo, PropertyStorage::ChildElement},
-    {"Mode", ACTION_READ_FILE::kPropMode, PropertyStorage::Attribute},
-    {"Options", ACTION_READ_FILE::kPropOptions, PropertyStorage::ChildElement},
-};
+constexpr auto kReadFileTable = settingsTable<S>({
+    {"File", kPropFile, ChildElement, codec::text<&S::file>()},
+    {"LineFrom", kPropLineFrom, ChildElement, codec::integer<&S::lineFrom>()},
+    {"LineTo", kPropLineTo, ChildElement, codec::integer<&S::lineTo>()},
+    {"Mode", kPropMode, Attribute, codec::keyword<&S::mode>(kModes)},
+    {"Options", kPropOptions, ChildElement,
+     codec::custom<formatLineCleanup, parseLineCleanup, &S::options>()},
+});
 static_assert(isSortedByName(kReadFileTable));
 
 // The next line up to and including its line feed, at most kMaxLine characters; false at the
@@ -104,6 +107,12 @@ std::string_view actionInfoKey(int mode) {
 
 } // namespace
 
+std::string formatLineCleanup(unsigned options) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", options);
+    return text;
+}
+
 unsigned parseLineCleanup(std::string_view text) {
     std::string digits;
     for (const char c : text) {
@@ -140,68 +149,21 @@ std::string_view cleanLine(std::string_view line, unsigned options) {
 
 ACTION_READ_FILE::~ACTION_READ_FILE() = default;
 
-void ACTION_READ_FILE::setSettings(ReadFileSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_READ_FILE::ownProperties() const {
     return kReadFileTable;
-}
-
-std::optional<std::string> ACTION_READ_FILE::GetProperty(int id) const {
-    switch (id) {
-    case kPropFile:
-        return m_settings.file;
-    case kPropLineFrom:
-        return std::to_string(m_settings.lineFrom);
-    case kPropLineTo:
-        return std::to_string(m_settings.lineTo);
-    case kPropMode:
-        return std::string(keywordOfCode(kModes, m_settings.mode));
-    case kPropOptions: {
-        char text[16];
-        std::snprintf(text, sizeof text, "0x%X", m_settings.options);
-        return std::string(text);
-    }
-    default:
-        return ACTION::GetProperty(id);
-    }
-}
-
-int ACTION_READ_FILE::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropFile:
-        m_settings.file = value;
-        return 0;
-    case kPropLineFrom:
-        m_settings.lineFrom = parseDecimal(value);
-        return 0;
-    case kPropLineTo:
-        m_settings.lineTo = parseDecimal(value);
-        return 0;
-    case kPropMode:
-        m_settings.mode = codeOfKeyword(kModes, value);
-        return 0;
-    case kPropOptions:
-        m_settings.options = parseLineCleanup(value);
-        return 0;
-    default:
-        return ACTION::SetProperty(id, value);
-    }
 }
 
 int ACTION_READ_FILE::PrepareRun() {
     m_file.reset();
     m_status = kStatusFinished;
-    return ACTION::PrepareRun();
+    return WithSettings::PrepareRun();
 }
 
 void ACTION_READ_FILE::Start(VARLIST& variables) {
-    ACTION::Start(variables);
+    WithSettings::Start(variables);
     m_file.reset();
     m_status = kStatusFinished;
-    const std::string path = variables.expand(m_settings.file).substr(0, kMaxPath);
+    const std::string path = variables.expand(settings().file).substr(0, kMaxPath);
     ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
     results.setText("FileName", path);
 
@@ -212,7 +174,7 @@ void ACTION_READ_FILE::Start(VARLIST& variables) {
     if (!std::filesystem::exists(pathFromCp1252(path), error)) {
         return fail(variables, "ErrnoFileExistsNot", {path});
     }
-    if (m_settings.mode < kEntire || m_settings.mode > kLineRange) {
+    if (settings().mode < kEntire || settings().mode > kLineRange) {
         return fail(variables, "ReadFileBadMode", {});
     }
     FilePointer file(std::fopen(pathFromCp1252(path).c_str(), "rb"));
@@ -225,7 +187,7 @@ void ACTION_READ_FILE::Start(VARLIST& variables) {
     if (!file) {
         return fail(variables, errnoKey(errno), {path});
     }
-    switch (m_settings.mode) {
+    switch (settings().mode) {
     case kEntire:
         return readEntire(variables, std::move(file), path);
     case kFirstLine:
@@ -295,14 +257,14 @@ void ACTION_READ_FILE::readLastLine(VARLIST& store, FilePointer file, const std:
 
 void ACTION_READ_FILE::startRange(VARLIST& store, FilePointer file) {
     std::string line;
-    for (m_lineNr = 1; m_lineNr < m_settings.lineFrom; ++m_lineNr) {
+    for (m_lineNr = 1; m_lineNr < settings().lineFrom; ++m_lineNr) {
         if (!readLine(file.get(), line)) {
             // The file ends before the range begins: nothing to deliver, and nothing wrong.
             store.setReturnCode(returncode::kOk);
             return;
         }
     }
-    m_lineNr = m_settings.lineFrom;
+    m_lineNr = settings().lineFrom;
     m_file = std::move(file);
     m_status = kStatusRunning;
 }
@@ -313,7 +275,7 @@ int ACTION_READ_FILE::Status() {
     }
     VARLIST* store = runVariables();
     std::string line;
-    if (store != nullptr && m_lineNr <= m_settings.lineTo && readLine(m_file.get(), line)) {
+    if (store != nullptr && m_lineNr <= settings().lineTo && readLine(m_file.get(), line)) {
         storeLine(*store, line);
         if (createVars()) {
             store->setIntegerOfResult(qualifier(), "LineNr", m_lineNr);
@@ -334,7 +296,7 @@ void ACTION_READ_FILE::storeLine(VARLIST& store, std::string_view line) const {
     if (!createVars()) {
         return;
     }
-    const std::string_view cleaned = cleanLine(line, m_settings.options);
+    const std::string_view cleaned = cleanLine(line, settings().options);
     store.setIntegerOfResult(qualifier(), "LineSize", clampedSize(cleaned.size()));
     store.setTextOfResult(qualifier(), "LineContent", cleaned);
 }
@@ -342,18 +304,18 @@ void ACTION_READ_FILE::storeLine(VARLIST& store, std::string_view line) const {
 void ACTION_READ_FILE::EndRun() {
     m_file.reset();
     m_status = kStatusFinished;
-    ACTION::EndRun();
+    WithSettings::EndRun();
 }
 
 std::string ACTION_READ_FILE::ResultVariables() const {
     std::string declarations;
-    if (m_settings.mode == kEntire) {
+    if (settings().mode == kEntire) {
         declareResultVariable(declarations, "FileContent", DataType::Binary);
         declareResultVariable(declarations, "FileSize", DataType::Integer);
-    } else if (m_settings.mode >= kFirstLine && m_settings.mode <= kLineRange) {
+    } else if (settings().mode >= kFirstLine && settings().mode <= kLineRange) {
         declareResultVariable(declarations, "LineContent", DataType::Text);
         declareResultVariable(declarations, "LineSize", DataType::Integer);
-        if (m_settings.mode == kLineRange) {
+        if (settings().mode == kLineRange) {
             declareResultVariable(declarations, "LineNr", DataType::Integer);
         }
     }
@@ -362,16 +324,12 @@ std::string ACTION_READ_FILE::ResultVariables() const {
 }
 
 std::vector<InfoRow> ACTION_READ_FILE::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = ACTION::FillInfoList(catalogue);
-    if (!isBlankText(m_settings.file)) {
-        rows.push_back({catalogue.text("INFOPROMPT", "ReadFileFile"), m_settings.file});
-    }
-    rows.push_back({catalogue.text("INFOPROMPT", "ReadFileAction"),
-                    catalogue.text("INFO", actionInfoKey(m_settings.mode),
-                                   {resultName(qualifier(), contentKey(m_settings.mode))})});
-    if (m_settings.mode == kLineRange) {
-        rows.push_back({catalogue.text("INFOPROMPT", "ReadFileRepAction"),
-                        catalogue.text("INFO", "ReadFileRep")});
+    InfoList rows = infoList(catalogue);
+    rows.textUnlessBlank("ReadFileFile", settings().file)
+        .info("ReadFileAction", actionInfoKey(settings().mode),
+              {resultName(qualifier(), contentKey(settings().mode))});
+    if (settings().mode == kLineRange) {
+        rows.info("ReadFileRepAction", "ReadFileRep");
     }
     return rows;
 }

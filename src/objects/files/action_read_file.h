@@ -4,6 +4,7 @@
 // range is handed on one line per Status call, so that the following objects run once per line.
 
 #include "core/object_families.h"
+#include "core/with_settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,8 +29,10 @@ inline constexpr unsigned kTrailingBlanks = 4;
 inline constexpr unsigned kTrailingControls = 8; // codes 0 to 31
 } // namespace line_cleanup
 
-// The stored form of the clean-up bits: characters below "!" are skipped, an optional "0x" or
-// "0X" comes first, and hexadecimal digits are read up to the first other character.
+// The stored form of the clean-up bits: "0x" and hexadecimal digits ("0xF"). Reading skips
+// characters below "!", takes an optional "0x" or "0X" and then hexadecimal digits up to the
+// first other character.
+std::string formatLineCleanup(unsigned options);
 unsigned parseLineCleanup(std::string_view text);
 // line with the clean-up of options applied.
 std::string_view cleanLine(std::string_view line, unsigned options);
@@ -43,7 +46,7 @@ struct ReadFileSettings {
     friend bool operator==(const ReadFileSettings&, const ReadFileSettings&) = default;
 };
 
-class ACTION_READ_FILE final : public ACTION {
+class ACTION_READ_FILE final : public WithSettings<ACTION, ReadFileSettings> {
 public:
     enum PropertyId {
         kPropFile = 550,
@@ -53,15 +56,10 @@ public:
         kPropOptions = 554,
     };
 
-    using ACTION::ACTION;
+    using WithSettings::WithSettings;
     ~ACTION_READ_FILE() override;
 
-    const ReadFileSettings& settings() const { return m_settings; }
-    void setSettings(ReadFileSettings settings);
-
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
 
     // Forgets the store and any open file.
     int PrepareRun() override;
@@ -89,7 +87,6 @@ private:
     void storeLine(VARLIST& store, std::string_view line) const;
     void fail(VARLIST& store, std::string_view key, const std::vector<std::string>& params);
 
-    ReadFileSettings m_settings;
     int m_status = kStatusFinished;
     FilePointer m_file;
     std::int32_t m_lineNr = 0;

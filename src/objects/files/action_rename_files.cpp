@@ -10,14 +10,18 @@ namespace ravelin {
 namespace {
 
 using namespace file_property;
+using S = RenameFilesSettings;
+using A = AgeFilter;
+using enum PropertyStorage;
 
-constexpr PropertyEntry kRenameTable[] = {
-    {"DeltaTime", kDeltaTime, PropertyStorage::ChildElement},
-    {"DeltaUnit", kDeltaUnit, PropertyStorage::ChildElement},
-    {"OlderThanDelta", kOlderThanDelta, PropertyStorage::ChildElement},
-    {"SubDirs", kSubDirs, PropertyStorage::ChildElement},
-    {"YoungerThanDelta", kYoungerThanDelta, PropertyStorage::ChildElement},
-};
+constexpr auto kRenameTable = settingsTable<S>({
+    {"DeltaTime", kDeltaTime, ChildElement, codec::integer<&S::age, &A::deltaTime>()},
+    {"DeltaUnit", kDeltaUnit, ChildElement, codec::timeUnit<&S::age, &A::deltaUnit>()},
+    {"OlderThanDelta", kOlderThanDelta, ChildElement, codec::flag<&S::age, &A::olderThanDelta>()},
+    {"SubDirs", kSubDirs, ChildElement, codec::flag<&S::subDirs>()},
+    {"YoungerThanDelta", kYoungerThanDelta, ChildElement,
+     codec::flag<&S::age, &A::youngerThanDelta>()},
+});
 static_assert(isSortedByName(kRenameTable));
 
 constexpr std::string_view kPairFields = "Old\tNew";
@@ -71,55 +75,26 @@ std::optional<std::string> renamedName(std::string_view name, std::string_view p
     return std::nullopt;
 }
 
-void ACTION_RENAME_FILES::setSettings(RenameFilesSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_RENAME_FILES::ownProperties() const {
     return kRenameTable;
 }
 
-std::optional<std::string> ACTION_RENAME_FILES::GetProperty(int id) const {
-    if (auto value = ageFilterProperty(m_settings.age, id)) {
-        return value;
-    }
-    if (id == kSubDirs) {
-        return flagText(m_settings.subDirs);
-    }
-    return WorkerAction::GetProperty(id);
-}
-
-int ACTION_RENAME_FILES::SetProperty(int id, std::string_view value) {
-    if (setAgeFilterProperty(m_settings.age, id, value)) {
-        return 0;
-    }
-    if (id == kSubDirs) {
-        m_settings.subDirs = flagValue(value);
-        return 0;
-    }
-    return WorkerAction::SetProperty(id, value);
-}
-
 int ACTION_RENAME_FILES::ReadXml(const XmlCtlElement& element) {
-    if (const int status = WorkerAction::ReadXml(element); status < 0) {
+    if (const int status = WithSettings::ReadXml(element); status < 0) {
         return status;
     }
-    const XmlCtlElement* folders = element.FindChild("DIRECTORIES");
-    m_settings.folders =
-        folders ? folders->JoinListChildren("DIR", "Name", kMaxFileList, '\n') : "";
-    const XmlCtlElement* pairs = element.FindChild("FILES");
-    m_settings.pairs =
-        pairs ? pairs->JoinRecordChildren(kMaxFileList, '\t', '\n', "FILE", kPairFields) : "";
+    RenameFilesSettings& s = settingsBeingRead();
+    s.folders = readNameList(element, "DIRECTORIES", "DIR");
+    s.pairs = readRecordList(element, "FILES", "FILE", kPairFields);
     return 0;
 }
 
 int ACTION_RENAME_FILES::WriteXml(XmlCtlElement& element) const {
-    if (const int status = WorkerAction::WriteXml(element); status < 0) {
+    if (const int status = WithSettings::WriteXml(element); status < 0) {
         return status;
     }
-    element.AddChild("DIRECTORIES").AddListChildren("DIR", "Name", m_settings.folders, '\n');
-    element.AddChild("FILES").AddRecordChildren(m_settings.pairs, '\t', '\n', "FILE", kPairFields);
+    element.AddChild("DIRECTORIES").AddListChildren("DIR", "Name", settings().folders, '\n');
+    element.AddChild("FILES").AddRecordChildren(settings().pairs, '\t', '\n', "FILE", kPairFields);
     return 0;
 }
 
@@ -131,24 +106,18 @@ std::string ACTION_RENAME_FILES::ResultVariables() const {
 }
 
 std::vector<InfoRow> ACTION_RENAME_FILES::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = WorkerAction::FillInfoList(catalogue);
-    for (const std::string_view line : listLines(m_settings.folders)) {
-        rows.push_back({infoPrompt("RenameFolder", catalogue), std::string(line)});
+    InfoList rows = infoList(catalogue);
+    for (const std::string_view line : listLines(settings().folders)) {
+        rows.text("RenameFolder", std::string(line));
     }
-    for (const std::string_view line : listLines(m_settings.pairs)) {
-        const std::size_t tab = line.find('\t');
-        const std::string oldPattern(line.substr(0, tab));
-        const std::string newPattern(tab == std::string_view::npos ? "" : line.substr(tab + 1));
-        rows.push_back({infoPrompt("RenameFile", catalogue),
-                        catalogue.text("INFO", "RenameFilePair", {oldPattern, newPattern})});
+    for (const std::string_view line : listLines(settings().pairs)) {
+        rows.info("RenameFile", "RenameFilePair", pairFields(line));
     }
-    rows.push_back(
-        {infoPrompt("RenameOptions", catalogue), subDirsInfo(m_settings.subDirs, catalogue)});
-    return rows;
+    return rows.text("RenameOptions", subDirsInfo(settings().subDirs, catalogue));
 }
 
 WorkerBody ACTION_RENAME_FILES::makeWorkerBody() {
-    RenameFilesJob job{m_settings, std::string(qualifier()), clearVars(), createVars()};
+    RenameFilesJob job{settings(), std::string(qualifier()), clearVars(), createVars()};
     return [job = std::move(job)](WorkerContext& context) { runRenameFiles(job, context); };
 }
 

@@ -3,6 +3,7 @@
 // Renames the files of listed folders in place by pairs of old-name and new-name patterns (the
 // new name's stars take what the old name's stars stood for); on a worker thread.
 
+#include "core/with_settings.h"
 #include "core/worker_action.h"
 #include "objects/files/file_action_support.h"
 
@@ -24,17 +25,11 @@ struct RenameFilesSettings {
 // "*.*" of a pattern longer than three characters counts as "*".
 std::optional<std::string> renamedName(std::string_view name, std::string_view pairs);
 
-class ACTION_RENAME_FILES final : public WorkerAction {
+class ACTION_RENAME_FILES final : public WithSettings<WorkerAction, RenameFilesSettings> {
 public:
-    using WorkerAction::WorkerAction;
-
-    const RenameFilesSettings& settings() const { return m_settings; }
-    // Takes the settings as they are and marks the job modified.
-    void setSettings(RenameFilesSettings settings);
+    using WithSettings::WithSettings;
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
     // Also reads "DIRECTORIES" and "FILES"; a missing list is empty.
     int ReadXml(const XmlCtlElement& element) override;
     // Also writes both lists, empty ones included.
@@ -45,9 +40,6 @@ public:
 
 protected:
     WorkerBody makeWorkerBody() override;
-
-private:
-    RenameFilesSettings m_settings;
 };
 
 } // namespace ravelin

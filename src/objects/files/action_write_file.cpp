@@ -4,7 +4,6 @@
 #include "core/comparison.h"
 #include "core/result_writer.h"
 #include "core/varlist.h"
-#include "objects/object_text.h"
 #include "platform/cp1252.h"
 #include "platform/file_descriptor.h"
 
@@ -21,6 +20,9 @@ namespace ravelin {
 namespace {
 
 using namespace write_file_mode;
+using S = WriteFileSettings;
+using enum ACTION_WRITE_FILE::PropertyId;
+using enum PropertyStorage;
 
 constexpr std::size_t kMaxPath = 511;
 
@@ -29,11 +31,11 @@ constexpr KeywordCode kModes[] = {
     {"create", kCreate},
 };
 
-constexpr PropertyEntry kWriteFileTable[] = {
-    {"File", ACTION_WRITE_FILE::kPropFile, PropertyStorage::ChildElement},
-    {"Mode", ACTION_WRITE_FILE::kPropMode, PropertyStorage::Attribute},
-    {"Text", ACTION_WRITE_FILE::kPropText, PropertyStorage::ChildElement},
-};
+constexpr auto kWriteFileTable = settingsTable<S>({
+    {"File", kPropFile, ChildElement, codec::text<&S::file>()},
+    {"Mode", kPropMode, Attribute, codec::keyword<&S::mode>(kModes)},
+    {"Text", kPropText, ChildElement, codec::text<&S::text>()},
+});
 static_assert(isSortedByName(kWriteFileTable));
 
 // Writes all of bytes to the open file and closes it; the errno of the first failure, or 0.
@@ -56,59 +58,25 @@ std::int32_t fileLength(const std::string& path) {
 
 } // namespace
 
-void ACTION_WRITE_FILE::setSettings(WriteFileSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_WRITE_FILE::ownProperties() const {
     return kWriteFileTable;
 }
 
-std::optional<std::string> ACTION_WRITE_FILE::GetProperty(int id) const {
-    switch (id) {
-    case kPropFile:
-        return m_settings.file;
-    case kPropMode:
-        return std::string(keywordOfCode(kModes, m_settings.mode));
-    case kPropText:
-        return m_settings.text;
-    default:
-        return ACTION::GetProperty(id);
-    }
-}
-
-int ACTION_WRITE_FILE::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropFile:
-        m_settings.file = value;
-        return 0;
-    case kPropMode:
-        m_settings.mode = codeOfKeyword(kModes, value);
-        return 0;
-    case kPropText:
-        m_settings.text = value;
-        return 0;
-    default:
-        return ACTION::SetProperty(id, value);
-    }
-}
-
 void ACTION_WRITE_FILE::Start(VARLIST& variables) {
-    ACTION::Start(variables);
-    const std::string path = variables.expand(m_settings.file).substr(0, kMaxPath);
+    WithSettings::Start(variables);
+    const std::string path = variables.expand(settings().file).substr(0, kMaxPath);
     if (isBlankText(path)) {
         log(3, "FileNameEmpty", &variables, {path});
         variables.setReturnCode(returncode::kError);
         return;
     }
     const int flags =
-        O_WRONLY | O_CREAT | O_CLOEXEC | (m_settings.mode == kAppend ? O_APPEND : O_TRUNC);
+        O_WRONLY | O_CREAT | O_CLOEXEC | (settings().mode == kAppend ? O_APPEND : O_TRUNC);
     const int descriptor = ::open(pathFromCp1252(path).c_str(), flags, 0666);
     // A write that fails half way (a full disk) must not pass for a written file.
     const int error = descriptor < 0
                           ? errno
-                          : writeAndClose(descriptor, variables.expandToBytes(m_settings.text));
+                          : writeAndClose(descriptor, variables.expandToBytes(settings().text));
     if (error != 0) {
         log(3, errnoKey(error), &variables, {path});
         variables.setReturnCode(returncode::kError);
@@ -127,16 +95,10 @@ std::string ACTION_WRITE_FILE::ResultVariables() const {
 }
 
 std::vector<InfoRow> ACTION_WRITE_FILE::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = ACTION::FillInfoList(catalogue);
-    if (!isBlankText(m_settings.file)) {
-        rows.push_back({catalogue.text("INFOPROMPT", "WriteFileFile"), m_settings.file});
-    }
-    rows.push_back({catalogue.text("INFOPROMPT", "WriteFileMode"),
-                    catalogue.text("INFO", m_settings.mode == kAppend ? "WriteFileAppend"
-                                                                      : "WriteFileCreate")});
-    rows.push_back(
-        {catalogue.text("INFOPROMPT", "WriteFileText"), singleLineText(m_settings.text)});
-    return rows;
+    return infoList(catalogue)
+        .textUnlessBlank("WriteFileFile", settings().file)
+        .info("WriteFileMode", settings().mode == kAppend ? "WriteFileAppend" : "WriteFileCreate")
+        .oneLine("WriteFileText", settings().text);
 }
 
 } // namespace ravelin

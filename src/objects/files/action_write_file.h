@@ -4,6 +4,7 @@
 // one. Binary variables are written with all their bytes.
 
 #include "core/object_families.h"
+#include "core/with_settings.h"
 
 #include <string>
 
@@ -21,27 +22,19 @@ struct WriteFileSettings {
     friend bool operator==(const WriteFileSettings&, const WriteFileSettings&) = default;
 };
 
-class ACTION_WRITE_FILE final : public ACTION {
+class ACTION_WRITE_FILE final : public WithSettings<ACTION, WriteFileSettings> {
 public:
     enum PropertyId { kPropFile = 600, kPropText = 601, kPropMode = 602 };
 
-    using ACTION::ACTION;
-
-    const WriteFileSettings& settings() const { return m_settings; }
-    void setSettings(WriteFileSettings settings);
+    using WithSettings::WithSettings;
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
 
     // Writes the file: return code Ok, or Error with a level-3 line when the name is blank or
     // the file cannot be opened or written.
     void Start(VARLIST& variables) override;
     std::string ResultVariables() const override;
     std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
-
-private:
-    WriteFileSettings m_settings;
 };
 
 } // namespace ravelin

@@ -1,56 +1,25 @@
 #include "objects/files/file_action_support.h"
 
 #include "core/catalogue.h"
-#include "core/property_table.h"
-#include "core/time_units.h"
 #include "core/varlist.h"
 #include "objects/files/wildcard.h"
+#include "xml/xml_document.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace ravelin {
 
-std::optional<std::string> ageFilterProperty(const AgeFilter& filter, int id) {
-    switch (id) {
-    case file_property::kYoungerThanDelta:
-        return flagText(filter.youngerThanDelta);
-    case file_property::kOlderThanDelta:
-        return flagText(filter.olderThanDelta);
-    case file_property::kDeltaTime:
-        return std::to_string(filter.deltaTime);
-    case file_property::kDeltaUnit:
-        return std::string(timeUnitKeyword(filter.deltaUnit));
-    default:
-        return std::nullopt;
-    }
+std::string readNameList(const XmlCtlElement& element, std::string_view listName,
+                         std::string_view item) {
+    const XmlCtlElement* list = element.FindChild(listName);
+    return list != nullptr ? list->JoinListChildren(item, "Name", kMaxFileList, '\n') : "";
 }
 
-bool setAgeFilterProperty(AgeFilter& filter, int id, std::string_view value) {
-    switch (id) {
-    case file_property::kYoungerThanDelta:
-        filter.youngerThanDelta = flagValue(value);
-        return true;
-    case file_property::kOlderThanDelta:
-        filter.olderThanDelta = flagValue(value);
-        return true;
-    case file_property::kDeltaTime:
-        filter.deltaTime = parseDecimal(value);
-        return true;
-    case file_property::kDeltaUnit:
-        filter.deltaUnit = timeUnitFromKeyword(value);
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::string flagText(bool flag) {
-    return flag ? "1" : "0";
-}
-
-bool flagValue(std::string_view value) {
-    return parseDecimal(value) != 0;
+std::string readRecordList(const XmlCtlElement& element, std::string_view listName,
+                           std::string_view item, std::string_view fields) {
+    const XmlCtlElement* list = element.FindChild(listName);
+    return list != nullptr ? list->JoinRecordChildren(kMaxFileList, '\t', '\n', item, fields) : "";
 }
 
 std::string patternsInfo(std::string_view list, std::string_view blankKey,
@@ -76,10 +45,6 @@ std::string subDirsInfo(bool subDirs, const Catalogue& catalogue) {
     return catalogue.text("INFO", subDirs ? "SubDirInclude" : "SubDirExclude");
 }
 
-std::string infoPrompt(std::string_view key, const Catalogue& catalogue) {
-    return catalogue.text("INFOPROMPT", key);
-}
-
 std::vector<std::string_view> listLines(std::string_view list) {
     std::vector<std::string_view> lines;
     while (!list.empty()) {
@@ -91,6 +56,12 @@ std::vector<std::string_view> listLines(std::string_view list) {
         list.remove_prefix(end + 1);
     }
     return lines;
+}
+
+std::vector<std::string> pairFields(std::string_view line) {
+    const std::size_t tab = line.find('\t');
+    return {std::string(line.substr(0, tab)),
+            std::string(tab == std::string_view::npos ? "" : line.substr(tab + 1))};
 }
 
 std::string folderPath(std::string_view setting, const VARLIST& variables) {

@@ -1,12 +1,12 @@
 #pragma once
 
-// Settings and texts the copy, delete and rename actions have in common: the age-filter
-// properties, their information rows, and how a folder setting becomes a path.
+// What the copy, delete and rename actions have in common: the ids of their shared properties,
+// their folder and pattern lists in the file form, information texts, and how a folder setting
+// becomes a path.
 
 #include "objects/files/file_set.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +15,7 @@ namespace ravelin {
 
 class Catalogue;
 class VARLIST;
+class XmlCtlElement;
 
 // Property ids the three file actions share.
 namespace file_property {
@@ -33,13 +34,13 @@ inline constexpr int kEmptyDirs = 209;
 // Lists of the file forms are worked on in buffers of this size.
 inline constexpr std::size_t kMaxFileList = 50000;
 
-// The value of an age-filter property (ids 202, 203, 205, 206), or nullopt for another id.
-std::optional<std::string> ageFilterProperty(const AgeFilter& filter, int id);
-// Sets an age-filter property; false for another id.
-bool setAgeFilterProperty(AgeFilter& filter, int id, std::string_view value);
-// "1" or "0".
-std::string flagText(bool flag);
-bool flagValue(std::string_view value);
+// The lines of the list child listName of element: the attribute "Name" of each child item,
+// or the attributes fields (tab-separated names) joined by tabs. Empty when there is no such
+// child; cut to kMaxFileList - 1 characters.
+std::string readNameList(const XmlCtlElement& element, std::string_view listName,
+                         std::string_view item);
+std::string readRecordList(const XmlCtlElement& element, std::string_view listName,
+                           std::string_view item, std::string_view fields);
 
 // The patterns joined by ", " (trailing control characters removed first), or the "INFO" text
 // of blankKey when the list is blank.
@@ -47,10 +48,11 @@ std::string patternsInfo(std::string_view list, std::string_view blankKey,
                          const Catalogue& catalogue);
 // The "INFO" text "SubDirInclude" or "SubDirExclude".
 std::string subDirsInfo(bool subDirs, const Catalogue& catalogue);
-std::string infoPrompt(std::string_view key, const Catalogue& catalogue);
 
 // The lines of a line-feed separated list (a final line feed makes no empty last line).
 std::vector<std::string_view> listLines(std::string_view list);
+// The two fields of a pair line ("source<tab>destination"); the second is empty without a tab.
+std::vector<std::string> pairFields(std::string_view line);
 
 // A folder setting ready to walk: references expanded with variables, "\" taken as a separator
 // like "/", and separators at the end removed (a lone "/" stays).

@@ -18,6 +18,9 @@ namespace ravelin {
 namespace {
 
 using namespace condition_mode;
+using S = ConditionSettings;
+using enum FLOWCTL_CONDITION::PropertyId;
+using enum PropertyStorage;
 
 constexpr ConditionModeInfo kModes[] = {
     {"direxist", kDirExist, 3216, "wenn das angegebene Verzeichis existiert"},
@@ -32,13 +35,14 @@ constexpr ConditionModeInfo kModes[] = {
      "wenn die Ergebnisvariablen der vorigen Aufgabe den folgenden Bedingungen gen\xFCgen"},
 };
 
-constexpr PropertyEntry kConditionTable[] = {
-    {"ExistDir", FLOWCTL_CONDITION::kPropExistDir, PropertyStorage::ChildElement},
-    {"ExistFile", FLOWCTL_CONDITION::kPropExistFile, PropertyStorage::ChildElement},
-    {"Mode", FLOWCTL_CONDITION::kPropMode, PropertyStorage::Attribute},
-    {"PromptFalse", FLOWCTL_CONDITION::kPropPromptFalse, PropertyStorage::ChildElement},
-    {"PromptTrue", FLOWCTL_CONDITION::kPropPromptTrue, PropertyStorage::ChildElement},
-};
+constexpr auto kConditionTable = settingsTable<S>({
+    {"ExistDir", kPropExistDir, ChildElement, codec::text<&S::directory>()},
+    {"ExistFile", kPropExistFile, ChildElement, codec::text<&S::file>()},
+    {"Mode", kPropMode, Attribute,
+     codec::custom<conditionModeKeyword, conditionModeFromKeyword, &S::mode>()},
+    {"PromptFalse", kPropPromptFalse, ChildElement, codec::text<&S::promptFalse>()},
+    {"PromptTrue", kPropPromptTrue, ChildElement, codec::text<&S::promptTrue>()},
+});
 static_assert(isSortedByName(kConditionTable));
 
 constexpr std::string_view kListElement = "VAR-COMPARE";
@@ -74,78 +78,35 @@ std::string_view conditionModeKeyword(int mode) {
     return info == nullptr ? std::string_view{} : info->keyword;
 }
 
-FLOWCTL_CONDITION::FLOWCTL_CONDITION(TASKPOOL& job, const KindInfo& kind) : FLOWCTL(job, kind) {
+FLOWCTL_CONDITION::FLOWCTL_CONDITION(TASKPOOL& job, const KindInfo& kind)
+    : WithSettings(job, kind) {
     // A condition only looks at the store: what comes in goes on unchanged.
     OBJECT::SetProperty(kPropCreateVars, "0");
-}
-
-void FLOWCTL_CONDITION::setSettings(ConditionSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
 }
 
 PropertyTable FLOWCTL_CONDITION::ownProperties() const {
     return kConditionTable;
 }
 
-std::optional<std::string> FLOWCTL_CONDITION::GetProperty(int id) const {
-    switch (id) {
-    case kPropMode:
-        return std::string(conditionModeKeyword(m_settings.mode));
-    case kPropExistDir:
-        return m_settings.directory;
-    case kPropExistFile:
-        return m_settings.file;
-    case kPropPromptTrue:
-        return m_settings.promptTrue;
-    case kPropPromptFalse:
-        return m_settings.promptFalse;
-    default:
-        return FLOWCTL::GetProperty(id);
-    }
-}
-
-int FLOWCTL_CONDITION::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropMode:
-        m_settings.mode = conditionModeFromKeyword(value);
-        return 0;
-    case kPropExistDir:
-        m_settings.directory = value;
-        return 0;
-    case kPropExistFile:
-        m_settings.file = value;
-        return 0;
-    case kPropPromptTrue:
-        m_settings.promptTrue = value;
-        return 0;
-    case kPropPromptFalse:
-        m_settings.promptFalse = value;
-        return 0;
-    default:
-        return FLOWCTL::SetProperty(id, value);
-    }
-}
-
 int FLOWCTL_CONDITION::ReadXml(const XmlCtlElement& element) {
-    if (const int status = FLOWCTL::ReadXml(element); status < 0) {
+    if (const int status = WithSettings::ReadXml(element); status < 0) {
         return status;
     }
     // Emptying the store would throw away the very results the next object is to get.
     OBJECT::SetProperty(kPropClearVars, "0");
     const XmlCtlElement* list = element.FindChild(kListElement);
-    m_settings.comparisons =
+    settingsBeingRead().comparisons =
         list == nullptr ? std::string{}
                         : list->JoinRecordChildren(kListBuffer, '\t', '\n', kListItem, kListFields);
     return 0;
 }
 
 int FLOWCTL_CONDITION::WriteXml(XmlCtlElement& element) const {
-    if (const int status = FLOWCTL::WriteXml(element); status < 0) {
+    if (const int status = WithSettings::WriteXml(element); status < 0) {
         return status;
     }
     element.AddChild(kListElement)
-        .AddRecordChildren(m_settings.comparisons, '\t', '\n', kListItem, kListFields);
+        .AddRecordChildren(settings().comparisons, '\t', '\n', kListItem, kListFields);
     return 0;
 }
 
@@ -157,7 +118,7 @@ int FLOWCTL_CONDITION::ChosenPlug() {
 }
 
 bool FLOWCTL_CONDITION::evaluate(const VARLIST* variables) {
-    switch (m_settings.mode) {
+    switch (settings().mode) {
     case kSuccess:
         return returnCodeIs(variables, returncode::kOk);
     case kError:
@@ -170,13 +131,13 @@ bool FLOWCTL_CONDITION::evaluate(const VARLIST* variables) {
         RunContext* run = job().runContext();
         m_regex.setUserInterface(run != nullptr ? &run->ui : nullptr);
         const VARLIST empty;
-        return evaluateConditionList(m_settings.comparisons,
+        return evaluateConditionList(settings().comparisons,
                                      variables != nullptr ? *variables : empty, m_regex);
     }
     case kFileExist:
-        return pathExists(m_settings.file);
+        return pathExists(settings().file);
     case kDirExist:
-        return pathExists(m_settings.directory);
+        return pathExists(settings().directory);
     default:
         return false;
     }
@@ -199,9 +160,7 @@ int FLOWCTL_CONDITION::outputPlugWithVal(int val) const {
 }
 
 std::vector<InfoRow> FLOWCTL_CONDITION::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = FLOWCTL::FillInfoList(catalogue);
-    rows.push_back({catalogue.text("INFOPROMPT", "ConditionMode"), modeDescription(catalogue)});
-    return rows;
+    return infoList(catalogue).text("ConditionMode", modeDescription(catalogue));
 }
 
 std::string FLOWCTL_CONDITION::modeDescription(const Catalogue& catalogue) const {
@@ -209,15 +168,15 @@ std::string FLOWCTL_CONDITION::modeDescription(const Catalogue& catalogue) const
         return isBlankText(path) ? catalogue.text("INFO", "NoEntry")
                                  : catalogue.text("INFO", key, {path});
     };
-    switch (m_settings.mode) {
+    switch (settings().mode) {
     case kVarCompare:
-        return describeConditionList(m_settings.comparisons, catalogue);
+        return describeConditionList(settings().comparisons, catalogue);
     case kFileExist:
-        return pathText("ConditionFileExists", m_settings.file);
+        return pathText("ConditionFileExists", settings().file);
     case kDirExist:
-        return pathText("ConditionDirExists", m_settings.directory);
+        return pathText("ConditionDirExists", settings().directory);
     default: {
-        const ConditionModeInfo* info = findMode(m_settings.mode);
+        const ConditionModeInfo* info = findMode(settings().mode);
         return info == nullptr ? std::string{}
                                : catalogue.resourceStrings().text(info->stringId, info->dialogText);
     }

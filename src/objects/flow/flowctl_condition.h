@@ -5,6 +5,7 @@
 
 #include "core/object_families.h"
 #include "core/regex_matcher.h"
+#include "core/with_settings.h"
 
 #include <span>
 #include <string>
@@ -48,7 +49,7 @@ struct ConditionSettings {
     friend bool operator==(const ConditionSettings&, const ConditionSettings&) = default;
 };
 
-class FLOWCTL_CONDITION final : public FLOWCTL {
+class FLOWCTL_CONDITION final : public WithSettings<FLOWCTL, ConditionSettings> {
 public:
     enum PropertyId {
         kPropMode = 2000,
@@ -61,13 +62,8 @@ public:
     // Writes neither variables nor clears the store unless told to.
     FLOWCTL_CONDITION(TASKPOOL& job, const KindInfo& kind);
 
-    const ConditionSettings& settings() const { return m_settings; }
-    // Takes the settings as they are (paths stored as entered) and marks the job modified.
-    void setSettings(ConditionSettings settings);
-
+    // Paths are stored as entered.
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
     // Also reads the comparison list from "VAR-COMPARE"; ClearVars is always off afterwards.
     int ReadXml(const XmlCtlElement& element) override;
     // Also writes the comparison list as "VAR-COMPARE", even when it is empty.
@@ -91,7 +87,6 @@ private:
     std::string modeDescription(const Catalogue& catalogue) const;
     int outputPlugWithVal(int val) const;
 
-    ConditionSettings m_settings;
     RegexMatcher m_regex;
 };
 

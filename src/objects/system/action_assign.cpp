@@ -3,13 +3,15 @@
 #include "core/catalogue.h"
 #include "core/comparison.h"
 #include "core/varlist.h"
-#include "objects/object_text.h"
 
 namespace ravelin {
 
 namespace {
 
 using namespace assign_mode;
+using S = AssignSettings;
+using enum ACTION_ASSIGN::PropertyId;
+using enum PropertyStorage;
 
 constexpr KeywordCode kModes[] = {
     {"integer", kInteger},
@@ -18,11 +20,11 @@ constexpr KeywordCode kModes[] = {
     {"formula", kFormula},
 };
 
-constexpr PropertyEntry kAssignTable[] = {
-    {"Mode", ACTION_ASSIGN::kPropMode, PropertyStorage::Attribute},
-    {"Value", ACTION_ASSIGN::kPropValue, PropertyStorage::ChildElement},
-    {"Variable", ACTION_ASSIGN::kPropVariable, PropertyStorage::ChildElement},
-};
+constexpr auto kAssignTable = settingsTable<S>({
+    {"Mode", kPropMode, Attribute, codec::keyword<&S::mode>(kModes)},
+    {"Value", kPropValue, ChildElement, codec::text<&S::value>()},
+    {"Variable", kPropVariable, ChildElement, codec::text<&S::variable>()},
+});
 static_assert(isSortedByName(kAssignTable));
 
 std::string_view valueInfoKey(int mode) {
@@ -42,58 +44,24 @@ std::string_view valueInfoKey(int mode) {
 
 } // namespace
 
-void ACTION_ASSIGN::setSettings(AssignSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_ASSIGN::ownProperties() const {
     return kAssignTable;
 }
 
-std::optional<std::string> ACTION_ASSIGN::GetProperty(int id) const {
-    switch (id) {
-    case kPropMode:
-        return std::string(keywordOfCode(kModes, m_settings.mode));
-    case kPropValue:
-        return m_settings.value;
-    case kPropVariable:
-        return m_settings.variable;
-    default:
-        return ACTION::GetProperty(id);
-    }
-}
-
-int ACTION_ASSIGN::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropMode:
-        m_settings.mode = codeOfKeyword(kModes, value);
-        return 0;
-    case kPropValue:
-        m_settings.value = value;
-        return 0;
-    case kPropVariable:
-        m_settings.variable = value;
-        return 0;
-    default:
-        return ACTION::SetProperty(id, value);
-    }
-}
-
 void ACTION_ASSIGN::Start(VARLIST& variables) {
-    ACTION::Start(variables);
-    const std::string& target = m_settings.variable;
+    WithSettings::Start(variables);
+    const std::string& target = settings().variable;
     if (isBlankText(target)) {
         return;
     }
-    const std::string value = variables.expand(m_settings.value);
+    const std::string value = variables.expand(settings().value);
     if (value.empty()) {
         return;
     }
     if (clearVars()) {
         variables.clear();
     }
-    switch (m_settings.mode) {
+    switch (settings().mode) {
     case kInteger:
         variables.setInteger(target, parseDecimal(value));
         break;
@@ -112,25 +80,21 @@ void ACTION_ASSIGN::Start(VARLIST& variables) {
 
 std::string ACTION_ASSIGN::ResultVariables() const {
     std::string declarations;
-    if (isBlankText(m_settings.variable)) {
+    if (isBlankText(settings().variable)) {
         return declarations;
     }
-    if (m_settings.mode == kInteger) {
-        declareResultVariable(declarations, m_settings.variable, DataType::Integer);
-    } else if (m_settings.mode == kString || m_settings.mode == kVariable) {
-        declareResultVariable(declarations, m_settings.variable, DataType::Text);
+    if (settings().mode == kInteger) {
+        declareResultVariable(declarations, settings().variable, DataType::Integer);
+    } else if (settings().mode == kString || settings().mode == kVariable) {
+        declareResultVariable(declarations, settings().variable, DataType::Text);
     }
     return declarations;
 }
 
 std::vector<InfoRow> ACTION_ASSIGN::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = ACTION::FillInfoList(catalogue);
-    if (!isBlankText(m_settings.variable)) {
-        rows.push_back({catalogue.text("INFOPROMPT", "AssignVariable"), m_settings.variable});
-    }
-    rows.push_back({catalogue.text("INFOPROMPT", "AssignValue"),
-                    catalogue.text("INFO", valueInfoKey(m_settings.mode), {m_settings.value})});
-    return rows;
+    return infoList(catalogue)
+        .textUnlessBlank("AssignVariable", settings().variable)
+        .info("AssignValue", valueInfoKey(settings().mode), {settings().value});
 }
 
 } // namespace ravelin

@@ -4,6 +4,7 @@
 // The whole work happens inside Start.
 
 #include "core/object_families.h"
+#include "core/with_settings.h"
 
 #include <string>
 
@@ -23,18 +24,13 @@ struct AssignSettings {
     friend bool operator==(const AssignSettings&, const AssignSettings&) = default;
 };
 
-class ACTION_ASSIGN final : public ACTION {
+class ACTION_ASSIGN final : public WithSettings<ACTION, AssignSettings> {
 public:
     enum PropertyId { kPropVariable = 700, kPropValue = 701, kPropMode = 702 };
 
-    using ACTION::ACTION;
-
-    const AssignSettings& settings() const { return m_settings; }
-    void setSettings(AssignSettings settings);
+    using WithSettings::WithSettings;
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
 
     // Sets the variable and the return code Ok. A blank target name, or a value that expands to
     // nothing, leaves the store as it is (no return code either).
@@ -42,9 +38,6 @@ public:
     // The target under the qualifier: Integer in mode 1, Text in modes 2 and 3, none otherwise.
     std::string ResultVariables() const override;
     std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
-
-private:
-    AssignSettings m_settings;
 };
 
 } // namespace ravelin

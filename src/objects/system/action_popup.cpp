@@ -4,7 +4,6 @@
 #include "core/comparison.h"
 #include "core/result_writer.h"
 #include "core/varlist.h"
-#include "objects/object_text.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +13,9 @@ namespace ravelin {
 namespace {
 
 using namespace popup_button;
+using S = PopupSettings;
+using enum ACTION_POPUP::PropertyId;
+using enum PropertyStorage;
 
 constexpr std::size_t kMaxText = 4999;
 constexpr std::size_t kMaxTitle = 199;
@@ -32,12 +34,13 @@ constexpr KeywordCode kIcons[] = {
     {"quest", popup_icon::kQuestion},
 };
 
-constexpr PropertyEntry kPopupTable[] = {
-    {"Buttons", ACTION_POPUP::kPropButtons, PropertyStorage::ChildElement},
-    {"IconType", ACTION_POPUP::kPropIconType, PropertyStorage::ChildElement},
-    {"Text", ACTION_POPUP::kPropText, PropertyStorage::ChildElement},
-    {"Title", ACTION_POPUP::kPropTitle, PropertyStorage::ChildElement},
-};
+constexpr auto kPopupTable = settingsTable<S>({
+    {"Buttons", kPropButtons, ChildElement,
+     codec::custom<formatPopupButtons, parsePopupButtons, &S::buttons>()},
+    {"IconType", kPropIconType, ChildElement, codec::keyword<&S::iconType>(kIcons)},
+    {"Text", kPropText, ChildElement, codec::text<&S::text>()},
+    {"Title", kPropTitle, ChildElement, codec::text<&S::title>()},
+});
 static_assert(isSortedByName(kPopupTable));
 
 bool hasAll(int buttons, int wanted) {
@@ -152,53 +155,14 @@ std::string_view popupAnswerText(PopupAnswer answer) {
     return "OK";
 }
 
-void ACTION_POPUP::setSettings(PopupSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_POPUP::ownProperties() const {
     return kPopupTable;
-}
-
-std::optional<std::string> ACTION_POPUP::GetProperty(int id) const {
-    switch (id) {
-    case kPropButtons:
-        return formatPopupButtons(m_settings.buttons);
-    case kPropIconType:
-        return std::string(keywordOfCode(kIcons, m_settings.iconType));
-    case kPropText:
-        return m_settings.text;
-    case kPropTitle:
-        return m_settings.title;
-    default:
-        return WorkerAction::GetProperty(id);
-    }
-}
-
-int ACTION_POPUP::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropButtons:
-        m_settings.buttons = parsePopupButtons(value);
-        return 0;
-    case kPropIconType:
-        m_settings.iconType = codeOfKeyword(kIcons, value);
-        return 0;
-    case kPropText:
-        m_settings.text = value;
-        return 0;
-    case kPropTitle:
-        m_settings.title = value;
-        return 0;
-    default:
-        return WorkerAction::SetProperty(id, value);
-    }
 }
 
 WorkerBody ACTION_POPUP::makeWorkerBody() {
     // The body may outlive the object: it takes copies of everything it needs.
     auto job = std::make_shared<const PopupJob>(
-        PopupJob{m_settings, qualifier(), clearVars(), createVars()});
+        PopupJob{settings(), qualifier(), clearVars(), createVars()});
     return [job](WorkerContext& context) { showPopup(*job, context); };
 }
 
@@ -209,10 +173,9 @@ std::string ACTION_POPUP::ResultVariables() const {
 }
 
 std::vector<InfoRow> ACTION_POPUP::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = WorkerAction::FillInfoList(catalogue);
-    rows.push_back({catalogue.text("INFOPROMPT", "PopupTitle"), m_settings.title});
-    rows.push_back({catalogue.text("INFOPROMPT", "PopupMessage"), singleLineText(m_settings.text)});
-    return rows;
+    return infoList(catalogue)
+        .text("PopupTitle", settings().title)
+        .oneLine("PopupMessage", settings().text);
 }
 
 } // namespace ravelin

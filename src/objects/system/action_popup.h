@@ -4,6 +4,7 @@
 // waits for a person, so it is shown from a worker thread while the engine keeps running.
 
 #include "core/user_interface.h"
+#include "core/with_settings.h"
 #include "core/worker_action.h"
 
 #include <string>
@@ -47,18 +48,13 @@ struct PopupSettings {
     friend bool operator==(const PopupSettings&, const PopupSettings&) = default;
 };
 
-class ACTION_POPUP final : public WorkerAction {
+class ACTION_POPUP final : public WithSettings<WorkerAction, PopupSettings> {
 public:
     enum PropertyId { kPropButtons = 400, kPropIconType = 401, kPropText = 402, kPropTitle = 403 };
 
-    using WorkerAction::WorkerAction;
-
-    const PopupSettings& settings() const { return m_settings; }
-    void setSettings(PopupSettings settings);
+    using WithSettings::WithSettings;
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
 
     // "Button" (Text) under the qualifier.
     std::string ResultVariables() const override;
@@ -68,9 +64,6 @@ protected:
     // Shows the box through the run's user interface; a box that cannot be shown counts as OK.
     // Return code Ok always.
     WorkerBody makeWorkerBody() override;
-
-private:
-    PopupSettings m_settings;
 };
 
 } // namespace ravelin

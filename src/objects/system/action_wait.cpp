@@ -18,6 +18,9 @@ namespace ravelin {
 namespace {
 
 using namespace wait_mode;
+using S = WaitSettings;
+using enum ACTION_WAIT::PropertyId;
+using enum PropertyStorage;
 
 constexpr KeywordCode kModes[] = {
     {"fixtime", kFixTime},
@@ -25,16 +28,16 @@ constexpr KeywordCode kModes[] = {
     {"direxist", kDirExist},
 };
 
-constexpr PropertyEntry kWaitTable[] = {
-    {"Directory", ACTION_WAIT::kPropDirectory, PropertyStorage::ChildElement},
-    {"File", ACTION_WAIT::kPropFile, PropertyStorage::ChildElement},
-    {"FileSizeActive", ACTION_WAIT::kPropFileSizeActive, PropertyStorage::ChildElement},
-    {"FileSizeTime", ACTION_WAIT::kPropFileSizeTime, PropertyStorage::ChildElement},
-    {"FileSizeUnit", ACTION_WAIT::kPropFileSizeUnit, PropertyStorage::ChildElement},
-    {"Mode", ACTION_WAIT::kPropMode, PropertyStorage::ChildElement},
-    {"Time", ACTION_WAIT::kPropTime, PropertyStorage::ChildElement},
-    {"Unit", ACTION_WAIT::kPropUnit, PropertyStorage::ChildElement},
-};
+constexpr auto kWaitTable = settingsTable<S>({
+    {"Directory", kPropDirectory, ChildElement, codec::text<&S::directory>()},
+    {"File", kPropFile, ChildElement, codec::text<&S::file>()},
+    {"FileSizeActive", kPropFileSizeActive, ChildElement, codec::flag<&S::fileSizeActive>()},
+    {"FileSizeTime", kPropFileSizeTime, ChildElement, codec::integer<&S::fileSizeTime>()},
+    {"FileSizeUnit", kPropFileSizeUnit, ChildElement, codec::timeUnit<&S::fileSizeUnit>()},
+    {"Mode", kPropMode, ChildElement, codec::keyword<&S::mode>(kModes)},
+    {"Time", kPropTime, ChildElement, codec::integer<&S::time>()},
+    {"Unit", kPropUnit, ChildElement, codec::timeUnit<&S::unit>()},
+});
 static_assert(isSortedByName(kWaitTable));
 
 bool pathExists(std::string_view path) {
@@ -57,77 +60,18 @@ bool isBefore(const DATETIME& a, const DATETIME& b) {
 
 } // namespace
 
-void ACTION_WAIT::setSettings(WaitSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_WAIT::ownProperties() const {
     return kWaitTable;
 }
 
-std::optional<std::string> ACTION_WAIT::GetProperty(int id) const {
-    switch (id) {
-    case kPropMode:
-        return std::string(keywordOfCode(kModes, m_settings.mode));
-    case kPropTime:
-        return std::to_string(m_settings.time);
-    case kPropUnit:
-        return std::string(timeUnitKeyword(m_settings.unit));
-    case kPropFileSizeActive:
-        return m_settings.fileSizeActive ? "1" : "0";
-    case kPropFileSizeTime:
-        return std::to_string(m_settings.fileSizeTime);
-    case kPropFileSizeUnit:
-        return std::string(timeUnitKeyword(m_settings.fileSizeUnit));
-    case kPropFile:
-        return m_settings.file;
-    case kPropDirectory:
-        return m_settings.directory;
-    default:
-        return ACTION::GetProperty(id);
-    }
-}
-
-int ACTION_WAIT::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropMode:
-        m_settings.mode = codeOfKeyword(kModes, value);
-        return 0;
-    case kPropTime:
-        m_settings.time = parseDecimal(value);
-        return 0;
-    case kPropUnit:
-        m_settings.unit = timeUnitFromKeyword(value);
-        return 0;
-    case kPropFileSizeActive:
-        m_settings.fileSizeActive = parseDecimal(value) != 0;
-        return 0;
-    case kPropFileSizeTime:
-        m_settings.fileSizeTime = parseDecimal(value);
-        return 0;
-    case kPropFileSizeUnit:
-        m_settings.fileSizeUnit = timeUnitFromKeyword(value);
-        return 0;
-    case kPropFile:
-        m_settings.file = value;
-        return 0;
-    case kPropDirectory:
-        m_settings.directory = value;
-        return 0;
-    default:
-        return ACTION::SetProperty(id, value);
-    }
-}
-
 int ACTION_WAIT::PrepareRun() {
     m_status = kStatusFinished;
-    return ACTION::PrepareRun();
+    return WithSettings::PrepareRun();
 }
 
 void ACTION_WAIT::Start(VARLIST& variables) {
-    ACTION::Start(variables);
-    m_deadline = addTimeUnits(job().clock().localNow(), m_settings.unit, m_settings.time);
+    WithSettings::Start(variables);
+    m_deadline = addTimeUnits(job().clock().localNow(), settings().unit, settings().time);
     m_watching = false;
     m_status = kStatusRunning;
 }
@@ -138,28 +82,28 @@ int ACTION_WAIT::Status() {
     }
     const DATETIME now = job().clock().localNow();
     if (isBefore(m_deadline, now)) {
-        return finish(m_settings.mode == kFixTime ? returncode::kOk : returncode::kTimeout);
+        return finish(settings().mode == kFixTime ? returncode::kOk : returncode::kTimeout);
     }
-    switch (m_settings.mode) {
+    switch (settings().mode) {
     case kFileExist:
         return checkFile(now);
     case kDirExist:
-        return pathExists(m_settings.directory) ? finish(returncode::kOk) : kStatusRunning;
+        return pathExists(settings().directory) ? finish(returncode::kOk) : kStatusRunning;
     default:
         return kStatusRunning;
     }
 }
 
 int ACTION_WAIT::checkFile(const DATETIME& now) {
-    if (!pathExists(m_settings.file)) {
+    if (!pathExists(settings().file)) {
         return kStatusRunning;
     }
-    if (!m_settings.fileSizeActive) {
+    if (!settings().fileSizeActive) {
         return finish(returncode::kOk);
     }
-    const std::int64_t size = fileSize(m_settings.file);
+    const std::int64_t size = fileSize(settings().file);
     if (!m_watching) {
-        m_watchDeadline = addTimeUnits(now, m_settings.fileSizeUnit, m_settings.fileSizeTime);
+        m_watchDeadline = addTimeUnits(now, settings().fileSizeUnit, settings().fileSizeTime);
         m_watchedSize = size;
         m_watching = true;
         return kStatusRunning;
@@ -180,15 +124,15 @@ int ACTION_WAIT::finish(int returnCode) {
     if (VARLIST* store = runVariables()) {
         const Catalogue& catalogue = runCatalogue(*this);
         ResultWriter results(*store, {qualifier(), clearVars(), createVars()}, returnCode);
-        results.setText("Mode", keywordOfCode(kModes, m_settings.mode));
-        results.setInteger("Time", m_settings.time);
-        results.setText("Unit", unitName(m_settings.unit, catalogue));
-        if (m_settings.mode == kFileExist) {
-            results.setText("File", m_settings.file);
-            results.setInteger("WatchTime", m_settings.fileSizeTime);
-            results.setText("WatchUnit", unitName(m_settings.fileSizeUnit, catalogue));
-        } else if (m_settings.mode == kDirExist) {
-            results.setText("Folder", m_settings.directory);
+        results.setText("Mode", keywordOfCode(kModes, settings().mode));
+        results.setInteger("Time", settings().time);
+        results.setText("Unit", unitName(settings().unit, catalogue));
+        if (settings().mode == kFileExist) {
+            results.setText("File", settings().file);
+            results.setInteger("WatchTime", settings().fileSizeTime);
+            results.setText("WatchUnit", unitName(settings().fileSizeUnit, catalogue));
+        } else if (settings().mode == kDirExist) {
+            results.setText("Folder", settings().directory);
         }
     }
     m_status = kStatusFinished;
@@ -205,38 +149,38 @@ std::string ACTION_WAIT::ResultVariables() const {
     declareResultVariable(declarations, "Mode", DataType::Text);
     declareResultVariable(declarations, "Time", DataType::Integer);
     declareResultVariable(declarations, "Unit", DataType::Text);
-    if (m_settings.mode == kFileExist) {
+    if (settings().mode == kFileExist) {
         declareResultVariable(declarations, "File", DataType::Text);
         declareResultVariable(declarations, "WatchTime", DataType::Integer);
         declareResultVariable(declarations, "WatchUnit", DataType::Text);
-    } else if (m_settings.mode == kDirExist) {
+    } else if (settings().mode == kDirExist) {
         declareResultVariable(declarations, "Folder", DataType::Text);
     }
     return declarations;
 }
 
 std::vector<InfoRow> ACTION_WAIT::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = ACTION::FillInfoList(catalogue);
-    const std::string time = std::to_string(m_settings.time);
-    const std::string unit = unitName(m_settings.unit, catalogue);
+    const WaitSettings& s = settings();
+    const std::string time = std::to_string(s.time);
+    const std::string unit = unitName(s.unit, catalogue);
     std::string mode;
-    if (m_settings.mode == kFileExist) {
-        mode = catalogue.text("INFO", "WaitFileExist", {m_settings.file});
-        if (m_settings.fileSizeActive) {
+    if (s.mode == kFileExist) {
+        mode = catalogue.text("INFO", "WaitFileExist", {s.file});
+        if (s.fileSizeActive) {
             mode += ' ';
-            mode += catalogue.text("INFO", "WaitSizeOption",
-                                   {std::to_string(m_settings.fileSizeTime),
-                                    unitName(m_settings.fileSizeUnit, catalogue)});
+            mode += catalogue.text(
+                "INFO", "WaitSizeOption",
+                {std::to_string(s.fileSizeTime), unitName(s.fileSizeUnit, catalogue)});
         }
-    } else if (m_settings.mode == kDirExist) {
-        mode = catalogue.text("INFO", "WaitDirExist", {m_settings.directory});
+    } else if (s.mode == kDirExist) {
+        mode = catalogue.text("INFO", "WaitDirExist", {s.directory});
     } else {
         mode = catalogue.text("INFO", "WaitFixTime", {time, unit});
     }
-    rows.push_back({catalogue.text("INFOPROMPT", "WaitMode"), mode});
-    if (m_settings.mode != kFixTime) {
-        rows.push_back({catalogue.text("INFOPROMPT", "WaitTimeout"),
-                        catalogue.text("INFO", "WaitTimeout", {time, unit})});
+    InfoList rows = infoList(catalogue);
+    rows.text("WaitMode", mode);
+    if (s.mode != kFixTime) {
+        rows.info("WaitTimeout", "WaitTimeout", {time, unit});
     }
     return rows;
 }

@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/object_families.h"
+#include "core/with_settings.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,7 @@ struct WaitSettings {
     friend bool operator==(const WaitSettings&, const WaitSettings&) = default;
 };
 
-class ACTION_WAIT final : public ACTION {
+class ACTION_WAIT final : public WithSettings<ACTION, WaitSettings> {
 public:
     enum PropertyId {
         kPropMode = 350,
@@ -43,14 +44,9 @@ public:
         kPropDirectory = 357,
     };
 
-    using ACTION::ACTION;
-
-    const WaitSettings& settings() const { return m_settings; }
-    void setSettings(WaitSettings settings);
+    using WithSettings::WithSettings;
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
 
     int PrepareRun() override;
     // Sets the deadline from the clock and starts waiting.
@@ -66,7 +62,6 @@ private:
     int finish(int returnCode);
     std::string unitName(int unit, const Catalogue& catalogue) const;
 
-    WaitSettings m_settings;
     int m_status = kStatusFinished;
     DATETIME m_deadline;
     bool m_watching = false;

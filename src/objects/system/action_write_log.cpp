@@ -5,7 +5,6 @@
 #include "core/run_context.h"
 #include "core/taskpool.h"
 #include "core/varlist.h"
-#include "objects/object_text.h"
 #include "platform/cp1252.h"
 #include "platform/system_log.h"
 
@@ -19,6 +18,10 @@
 namespace ravelin {
 
 namespace {
+
+using S = WriteLogSettings;
+using enum ACTION_WRITE_LOG::PropertyId;
+using enum PropertyStorage;
 
 constexpr std::size_t kMaxPath = 511;
 constexpr std::size_t kMaxText = 3999;
@@ -35,12 +38,12 @@ constexpr KeywordCode kDests[] = {
     {"applog", log_dest::kAppLog},
 };
 
-constexpr PropertyEntry kWriteLogTable[] = {
-    {"Class", ACTION_WRITE_LOG::kPropClass, PropertyStorage::Attribute},
-    {"Dest", ACTION_WRITE_LOG::kPropDest, PropertyStorage::Attribute},
-    {"File", ACTION_WRITE_LOG::kPropFile, PropertyStorage::ChildElement},
-    {"Text", ACTION_WRITE_LOG::kPropText, PropertyStorage::ChildElement},
-};
+constexpr auto kWriteLogTable = settingsTable<S>({
+    {"Class", kPropClass, Attribute, codec::keyword<&S::logClass>(kClasses)},
+    {"Dest", kPropDest, Attribute, codec::keyword<&S::dest>(kDests)},
+    {"File", kPropFile, ChildElement, codec::text<&S::file>()},
+    {"Text", kPropText, ChildElement, codec::text<&S::text>()},
+});
 static_assert(isSortedByName(kWriteLogTable));
 
 SystemLogPriority priorityOf(int logClass) {
@@ -99,60 +102,21 @@ std::string logFileLine(const DATETIME& now, std::string_view text) {
     return line;
 }
 
-void ACTION_WRITE_LOG::setSettings(WriteLogSettings settings) {
-    m_settings = std::move(settings);
-    setModified();
-}
-
 PropertyTable ACTION_WRITE_LOG::ownProperties() const {
     return kWriteLogTable;
 }
 
-std::optional<std::string> ACTION_WRITE_LOG::GetProperty(int id) const {
-    switch (id) {
-    case kPropClass:
-        return std::string(keywordOfCode(kClasses, m_settings.logClass));
-    case kPropDest:
-        return std::string(keywordOfCode(kDests, m_settings.dest));
-    case kPropFile:
-        return m_settings.file;
-    case kPropText:
-        return m_settings.text;
-    default:
-        return ACTION::GetProperty(id);
-    }
-}
-
-int ACTION_WRITE_LOG::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropClass:
-        m_settings.logClass = codeOfKeyword(kClasses, value);
-        return 0;
-    case kPropDest:
-        m_settings.dest = codeOfKeyword(kDests, value);
-        return 0;
-    case kPropFile:
-        m_settings.file = value;
-        return 0;
-    case kPropText:
-        m_settings.text = value;
-        return 0;
-    default:
-        return ACTION::SetProperty(id, value);
-    }
-}
-
 void ACTION_WRITE_LOG::Start(VARLIST& variables) {
-    ACTION::Start(variables);
-    const std::string text = variables.expand(m_settings.text).substr(0, kMaxText);
-    const std::string path = variables.expand(m_settings.file).substr(0, kMaxPath);
+    WithSettings::Start(variables);
+    const std::string text = variables.expand(settings().text).substr(0, kMaxText);
+    const std::string path = variables.expand(settings().file).substr(0, kMaxPath);
     ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
     results.setText("LogFile", path);
-    results.setText("LogDest", keywordOfCode(kDests, m_settings.dest));
+    results.setText("LogDest", keywordOfCode(kDests, settings().dest));
     int returnCode = returncode::kError;
-    if (m_settings.dest == log_dest::kFile) {
+    if (settings().dest == log_dest::kFile) {
         returnCode = appendToFile(variables, path, text);
-    } else if (m_settings.dest == log_dest::kAppLog) {
+    } else if (settings().dest == log_dest::kAppLog) {
         returnCode = writeSystemLog(variables, text);
     }
     variables.setReturnCode(returnCode);
@@ -177,7 +141,7 @@ int ACTION_WRITE_LOG::writeSystemLog(const VARLIST& store, const std::string& te
     const RunContext* run = job().runContext();
     SystemLog& systemLog =
         run != nullptr && run->systemLog != nullptr ? *run->systemLog : platformSystemLog();
-    const SystemLogEntry entry{kLogIdentifier, priorityOf(m_settings.logClass), kEventId, text};
+    const SystemLogEntry entry{kLogIdentifier, priorityOf(settings().logClass), kEventId, text};
     if (!systemLog.write(entry)) {
         log(3, "AppLogAppendFailed", &store);
         return returncode::kError;
@@ -194,15 +158,14 @@ std::string ACTION_WRITE_LOG::ResultVariables() const {
 }
 
 std::vector<InfoRow> ACTION_WRITE_LOG::FillInfoList(const Catalogue& catalogue) const {
-    std::vector<InfoRow> rows = ACTION::FillInfoList(catalogue);
-    rows.push_back({catalogue.text("INFOPROMPT", "LogMode"),
-                    m_settings.dest == log_dest::kFile
-                        ? catalogue.text("INFO", "LogFile", {m_settings.file})
-                        : catalogue.text("INFO", "LogApp")});
-    rows.push_back({catalogue.text("INFOPROMPT", "LogText"), singleLineText(m_settings.text)});
-    rows.push_back({catalogue.text("INFOPROMPT", "LogClass"),
-                    catalogue.message(classMessageKey(m_settings.logClass))});
-    return rows;
+    InfoList rows = infoList(catalogue);
+    if (settings().dest == log_dest::kFile) {
+        rows.info("LogMode", "LogFile", {settings().file});
+    } else {
+        rows.info("LogMode", "LogApp");
+    }
+    return rows.oneLine("LogText", settings().text)
+        .text("LogClass", catalogue.message(classMessageKey(settings().logClass)));
 }
 
 } // namespace ravelin

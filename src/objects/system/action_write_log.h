@@ -3,6 +3,7 @@
 // Adds a time-stamped line to a log file, or an entry to the system log filed under "Runhost".
 
 #include "core/object_families.h"
+#include "core/with_settings.h"
 
 #include <string>
 
@@ -27,7 +28,7 @@ struct WriteLogSettings {
     friend bool operator==(const WriteLogSettings&, const WriteLogSettings&) = default;
 };
 
-class ACTION_WRITE_LOG final : public ACTION {
+class ACTION_WRITE_LOG final : public WithSettings<ACTION, WriteLogSettings> {
 public:
     enum PropertyId { kPropClass = 450, kPropDest = 451, kPropText = 452, kPropFile = 453 };
 
@@ -35,14 +36,9 @@ public:
     static constexpr std::string_view kLogIdentifier = "Runhost";
     static constexpr int kEventId = 1;
 
-    using ACTION::ACTION;
-
-    const WriteLogSettings& settings() const { return m_settings; }
-    void setSettings(WriteLogSettings settings);
+    using WithSettings::WithSettings;
 
     PropertyTable ownProperties() const override;
-    std::optional<std::string> GetProperty(int id) const override;
-    int SetProperty(int id, std::string_view value) override;
 
     // Appends the line (creating the file's folders) or writes the system-log entry of the
     // run's SystemLog. Return code Ok, or Error with a level-3 line when that fails.
@@ -53,8 +49,6 @@ public:
 private:
     int appendToFile(const VARLIST& store, const std::string& path, const std::string& text);
     int writeSystemLog(const VARLIST& store, const std::string& text);
-
-    WriteLogSettings m_settings;
 };
 
 // "YYYY-MM-DD HH:MM:SS text" cut to 1999 characters, then carriage return and line feed.

@@ -1,0 +1,116 @@
+#pragma once
+
+// The base of every object kind that has settings of its own. A kind is described by
+//   - a settings struct: the values its dialog edits, with their defaults, and
+//   - one constexpr property table, sorted by name, whose rows tie the name, the property id and
+//     the storage form of each stored setting to a field of that struct through a codec
+//     (property_codec.h),
+// and derives from WithSettings<Family, Settings>, where Family is ACTION, EVENT, FLOWCTL or
+// WorkerAction. The base answers GetProperty, SetProperty and, through ownProperties(),
+// SetPropertyByName from the table, so the job file reads and writes the settings with no code
+// of the kind's own, and it hands the settings to the dialog (settings(), setSettings()). The
+// kind writes only what is its own: its run behaviour, its result variables, its information
+// rows (with infoList()) and, where its element has list children, ReadXml and WriteXml
+// overrides that call the base first.
+//
+// In outline (objects/files/action_write_file.{h,cpp} is a small complete kind):
+//
+//     // objects/system/action_beep.h
+//     struct BeepSettings {
+//         int pitch = 440;
+//         std::string tune{}; // may hold variable references
+//         friend bool operator==(const BeepSettings&, const BeepSettings&) = default;
+//     };
+//
+//     class ACTION_BEEP final : public WithSettings<ACTION, BeepSettings> {
+//     public:
+//         enum PropertyId { kPropPitch = 900, kPropTune = 901 };
+//         using WithSettings::WithSettings;
+//         PropertyTable ownProperties() const override;
+//         void Start(VARLIST& variables) override;
+//         std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
+//     };
+//
+//     // objects/system/action_beep.cpp
+//     using S = BeepSettings;
+//     using enum ACTION_BEEP::PropertyId;
+//     using enum PropertyStorage;
+//
+//     constexpr auto kBeepTable = settingsTable<S>({
+//         {"Pitch", kPropPitch, Attribute, codec::integer<&S::pitch>()},
+//         {"Tune", kPropTune, ChildElement, codec::text<&S::tune>()},
+//     });
+//     static_assert(isSortedByName(kBeepTable));
+//
+//     PropertyTable ACTION_BEEP::ownProperties() const { return kBeepTable; }
+//
+//     std::vector<InfoRow> ACTION_BEEP::FillInfoList(const Catalogue& catalogue) const {
+//         return infoList(catalogue).oneLine("BeepTune", settings().tune);
+//     }
+
+#include "core/info_row.h"
+#include "core/property_table.h"
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ravelin {
+
+template <class Family, class Settings>
+class WithSettings : public Family {
+public:
+    using Family::Family;
+
+    const Settings& settings() const { return m_settings; }
+    // Takes the settings as they are and marks the job modified.
+    void setSettings(Settings settings) {
+        m_settings = std::move(settings);
+        this->setModified();
+    }
+
+    // The kind's table, made by settingsTable<Settings>.
+    PropertyTable ownProperties() const override = 0;
+
+    // The common properties, then the kind's table.
+    std::optional<std::string> GetProperty(int id) const override {
+        if (std::optional<std::string> value = Family::GetProperty(id)) {
+            return value;
+        }
+        const PropertyEntry* row = ownRow(id);
+        return row != nullptr ? std::optional(row->codec.format(&m_settings)) : std::nullopt;
+    }
+    int SetProperty(int id, std::string_view value) override {
+        if (Family::SetProperty(id, value) == 0) {
+            return 0;
+        }
+        const PropertyEntry* row = ownRow(id);
+        if (row == nullptr) {
+            return -1;
+        }
+        row->codec.parse(value, &m_settings);
+        return 0;
+    }
+
+protected:
+    // The settings to fill in while the element is read; no change of the job.
+    Settings& settingsBeingRead() { return m_settings; }
+    // The family's rows, ready for the kind's own.
+    InfoList infoList(const Catalogue& catalogue) const {
+        return InfoList(catalogue, Family::FillInfoList(catalogue));
+    }
+
+private:
+    const PropertyEntry* ownRow(int id) const {
+        const PropertyEntry* row = findPropertyById(this->ownProperties(), id);
+        assert(row == nullptr || row->codec.settingsType == settingsTypeId<Settings>());
+        return row;
+    }
+
+    Settings m_settings;
+};
+
+} // namespace ravelin
