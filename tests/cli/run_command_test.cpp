@@ -130,7 +130,7 @@ TEST(CliRun, InterruptEndsTheRun) {
     const auto job = folder.write("job.atp", twoStopsJob());
     const auto outPath = folder.path() / "out";
     const std::string binary = std::string(RAVELIN_BIN_DIR) + "/ravelin-cli";
-    std::vector<std::string> args{binary, "run", job.string(), "--level", "1"};
+    std::vector<std::string> args{binary, "run", job.string(), "--json", "--level", "1"};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -146,7 +146,7 @@ TEST(CliRun, InterruptEndsTheRun) {
 
     // Without --until-idle the run waits for Ctrl+C after its Stop line.
     std::string out;
-    for (int wait = 0; wait < 1000 && out.find("Stop") == std::string::npos; ++wait) {
+    for (int wait = 0; wait < 1000 && out.find("\"key\":\"Stop\"") == std::string::npos; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(outPath);
         out.assign(std::istreambuf_iterator<char>(in), {});
@@ -156,7 +156,7 @@ TEST(CliRun, InterruptEndsTheRun) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_EQ(withoutTime(out, '\t').size(), 2u) << out;
+    EXPECT_EQ(withoutTime(out, ',').size(), 2u) << out;
 }
 
 TEST(RunOutput, JsonStringsAreEscapedAndConverted) {

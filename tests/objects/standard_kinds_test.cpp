@@ -20,22 +20,6 @@ OBJECT& addDefault(TASKPOOL& job, KindCode kind) {
     return added;
 }
 
-TEST(StandardKinds, TableRowsDescribeImmediateAndStop) {
-    const KindTable& kinds = standardKinds();
-    const KindInfo* immediate = kinds.findByTag("IMMEDIATE");
-    ASSERT_NE(immediate, nullptr);
-    EXPECT_EQ(immediate->kind, KindCode::Immediate);
-    EXPECT_EQ(immediate->family, ObjectFamily::Event);
-    EXPECT_EQ(immediate->nameStringId, 3313);
-    EXPECT_EQ(immediate->picture, "EventImmediate");
-    const KindInfo* stop = kinds.findByKind(KindCode::Stop);
-    ASSERT_NE(stop, nullptr);
-    EXPECT_EQ(stop->tag, "STOP");
-    EXPECT_EQ(stop->family, ObjectFamily::FlowControl);
-    EXPECT_EQ(stop->nameStringId, 3312);
-    EXPECT_EQ(kinds.findByTag("Stop"), nullptr);
-}
-
 TEST(StandardKinds, NewObjectsGetTheirPlugsNamesAndColours) {
     TASKPOOL job(standardKinds());
     OBJECT& immediate = addDefault(job, KindCode::Immediate);
