@@ -84,8 +84,7 @@ TEST_F(JobFileTest, SavedJobLoadsBackIdenticallyByteForByte) {
     OBJECT& start = addObject(job, kTestEvent, "Start");
     OBJECT& copy = addObject(job, kTestAction, "Copy <files> & \"more\"");
     auto& action = static_cast<TestAction&>(copy);
-    action.body = "line 1\r\nline 2";
-    action.mode = "fast";
+    action.setSettings({.body = "line 1\r\nline 2", .mode = "fast"});
     copy.SetPropertyByName("Qualifier", "Q");
     copy.SetPropertyByName("ProtocolFile", "C:\\log\\{Sys.Date.YYYYMMDD}.txt");
     copy.moveTo({310, 420});
@@ -104,7 +103,7 @@ TEST_F(JobFileTest, SavedJobLoadsBackIdenticallyByteForByte) {
 
     ASSERT_EQ(loaded.objectCount(), 2u);
     auto& loadedCopy = static_cast<TestAction&>(*loaded.objects()[1]);
-    EXPECT_EQ(loadedCopy.body, action.body);
+    EXPECT_EQ(loadedCopy.settings().body, action.settings().body);
     EXPECT_EQ(loadedCopy.rect(), copy.rect());
     EXPECT_EQ(loadedCopy.selection(), kSelectCurrent);
     EXPECT_EQ(loadedCopy.findPlug(2)->dir(), kSideSouth);
@@ -140,7 +139,7 @@ TEST_F(JobFileTest, AttributesAndChildElementsAreInterchangeable) {
     ASSERT_EQ(job.objectCount(), 1u);
     auto& action = static_cast<TestAction&>(*job.objects()[0]);
     EXPECT_EQ(action.name(), "Copy ");
-    EXPECT_EQ(action.body, "from attribute");
+    EXPECT_EQ(action.settings().body, "from attribute");
     ASSERT_EQ(action.plugs().size(), 1u);
     const PLUG& plug = *action.plugs()[0];
     EXPECT_EQ(plug.dir(), kSideWest);
@@ -157,13 +156,14 @@ TEST_F(JobFileTest, AttributesAndChildElementsAreInterchangeable) {
 
 TEST_F(JobFileTest, LongTextsAreSavedCutTo1999Characters) {
     OBJECT& object = addObject(job, kTestAction, "A");
-    static_cast<TestAction&>(object).body = std::string(2500, 'b');
+    static_cast<TestAction&>(object).setSettings({.body = std::string(2500, 'b')});
     object.SetPropertyByName("Qualifier", std::string(2500, 'q'));
     auto path = folder.path() / "long.atp";
     ASSERT_EQ(saveJobFile(job, path, false, ui), 0);
     TASKPOOL loaded(testKinds());
     ASSERT_EQ(loadJobFile(loaded, path, ui), 0);
-    EXPECT_EQ(static_cast<TestAction&>(*loaded.objects()[0]).body, std::string(1999, 'b'));
+    EXPECT_EQ(static_cast<TestAction&>(*loaded.objects()[0]).settings().body,
+              std::string(1999, 'b'));
     EXPECT_EQ(loaded.objects()[0]->qualifier(), std::string(1999, 'q'));
 }
 

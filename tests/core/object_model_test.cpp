@@ -148,7 +148,7 @@ TEST(ObjectModel, PropertiesByNameReachTheOwnTableAndIgnoreUnknownNames) {
     EXPECT_EQ(object->SetPropertyByName("Active", "0x"), 0);
     EXPECT_EQ(object->SetPropertyByName("Unknown", "1"), -1);
     EXPECT_EQ(object->SetPropertyByName("PLUGS", ""), -1);
-    EXPECT_EQ(action.body, "text");
+    EXPECT_EQ(action.settings().body, "text");
     EXPECT_FALSE(object->active());
     EXPECT_EQ(object->GetProperty(999), std::nullopt);
 }

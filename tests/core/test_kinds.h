@@ -6,47 +6,27 @@
 #include "core/kind_table.h"
 #include "core/object_families.h"
 #include "core/taskpool.h"
+#include "core/with_settings.h"
 #include "xml/xml_document.h"
 
 #include <string>
 
 namespace ravelin::testkinds {
 
-class TestAction final : public ACTION {
+struct TestSettings {
+    std::string body{};
+    std::string mode{};
+};
+
+class TestAction final : public WithSettings<ACTION, TestSettings> {
 public:
-    using ACTION::ACTION;
+    using WithSettings::WithSettings;
     enum { kPropBody = 100, kPropMode = 101 };
 
     PropertyTable ownProperties() const override { return kTable; }
-    std::optional<std::string> GetProperty(int id) const override {
-        if (auto value = ACTION::GetProperty(id)) {
-            return value;
-        }
-        if (id == kPropBody) {
-            return body;
-        }
-        if (id == kPropMode) {
-            return mode;
-        }
-        return std::nullopt;
-    }
-    int SetProperty(int id, std::string_view value) override {
-        if (ACTION::SetProperty(id, value) == 0) {
-            return 0;
-        }
-        if (id == kPropBody) {
-            body = value;
-            return 0;
-        }
-        if (id == kPropMode) {
-            mode = value;
-            return 0;
-        }
-        return -1;
-    }
     // An element carrying "Broken" fails the way an exhausted reader would.
     int ReadXml(const XmlCtlElement& element) override {
-        int status = ACTION::ReadXml(element);
+        int status = WithSettings::ReadXml(element);
         return element.FindAttribute("Broken") ? -2 : status;
     }
     std::string ResultVariables() const override {
@@ -56,14 +36,12 @@ public:
         return declarations;
     }
 
-    std::string body;
-    std::string mode;
-
 private:
-    static constexpr PropertyEntry kTable[] = {
-        {"Body", kPropBody, PropertyStorage::ChildElement},
-        {"Mode", kPropMode, PropertyStorage::Attribute},
-    };
+    using S = TestSettings;
+    static constexpr auto kTable = settingsTable<S>({
+        {"Body", kPropBody, PropertyStorage::ChildElement, codec::text<&S::body>()},
+        {"Mode", kPropMode, PropertyStorage::Attribute, codec::text<&S::mode>()},
+    });
 };
 
 class TestEvent final : public EVENT {
