@@ -30,7 +30,7 @@ InfoList& InfoList::info(std::string_view key, std::string_view infoKey,
     return text(key, m_catalogue->text("INFO", infoKey, params));
 }
 
-std::string singleLineText(std::string_view text) {
+std::string singleLineText(std::string_view text, std::string_view lineSeparator) {
     while (!text.empty() && static_cast<unsigned char>(text.back()) < 32) {
         text.remove_suffix(1);
     }
@@ -38,7 +38,7 @@ std::string singleLineText(std::string_view text) {
     line.reserve(text.size());
     for (const char c : text) {
         if (c == '\n') {
-            line += ' ';
+            line += lineSeparator;
         } else if (c != '\r') {
             line += c;
         }

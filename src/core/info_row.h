@@ -49,7 +49,7 @@ private:
 };
 
 // text as one row of an information list: trailing control characters removed, carriage
-// returns dropped and line feeds turned into blanks.
-std::string singleLineText(std::string_view text);
+// returns dropped and line feeds turned into lineSeparator.
+std::string singleLineText(std::string_view text, std::string_view lineSeparator = " ");
 
 } // namespace ravelin

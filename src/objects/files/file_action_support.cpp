@@ -1,6 +1,7 @@
 #include "objects/files/file_action_support.h"
 
 #include "core/catalogue.h"
+#include "core/info_row.h"
 #include "core/varlist.h"
 #include "objects/files/wildcard.h"
 #include "xml/xml_document.h"
@@ -27,18 +28,7 @@ std::string patternsInfo(std::string_view list, std::string_view blankKey,
     if (isBlankList(list)) {
         return catalogue.text("INFO", blankKey);
     }
-    while (!list.empty() && static_cast<unsigned char>(list.back()) < ' ') {
-        list.remove_suffix(1);
-    }
-    std::string text;
-    for (const char c : list) {
-        if (c == '\n') {
-            text += ", ";
-        } else if (c != '\r') {
-            text += c;
-        }
-    }
-    return text;
+    return singleLineText(list, ", ");
 }
 
 std::string subDirsInfo(bool subDirs, const Catalogue& catalogue) {
