@@ -12,19 +12,6 @@ namespace ravelin {
 
 namespace {
 
-constexpr PropertyEntry kObjectTable[] = {
-    {"Active", OBJECT::kPropActive, PropertyStorage::Attribute},
-    {"BreakPoint", OBJECT::kPropBreakPoint, PropertyStorage::Attribute},
-    {"ClearVars", OBJECT::kPropClearVars, PropertyStorage::Attribute},
-    {"CreateVars", OBJECT::kPropCreateVars, PropertyStorage::Attribute},
-    {"Name", OBJECT::kPropName, PropertyStorage::Attribute},
-    {"Outline", OBJECT::kPropOutline, PropertyStorage::Attribute},
-    {"ProtocolFile", OBJECT::kPropProtocolFile, PropertyStorage::Attribute},
-    {"Qualifier", OBJECT::kPropQualifier, PropertyStorage::Attribute},
-    {"Select", OBJECT::kPropSelect, PropertyStorage::Attribute},
-};
-static_assert(isSortedByName(kObjectTable));
-
 // Four integers, each an optional "-" and digits followed by one separator of any kind; anything
 // that does not fit gives the empty rectangle.
 SheetRect parseOutline(std::string_view text) {
@@ -70,70 +57,33 @@ void OBJECT::setModified() {
 }
 
 PropertyTable OBJECT::commonProperties() {
-    return kObjectTable;
+    using enum PropertyStorage;
+    static constexpr auto kTable = settingsTable<OBJECT>({
+        {"Active", kPropActive, Attribute, codec::integer<&OBJECT::m_active>()},
+        {"BreakPoint", kPropBreakPoint, Attribute, codec::integer<&OBJECT::m_breakPoint>()},
+        {"ClearVars", kPropClearVars, Attribute, codec::integer<&OBJECT::m_clearVars>()},
+        {"CreateVars", kPropCreateVars, Attribute, codec::integer<&OBJECT::m_createVars>()},
+        {"Name", kPropName, Attribute, codec::text<&OBJECT::m_name>(kMaxNameLength)},
+        {"Outline", kPropOutline, Attribute,
+         codec::custom<formatOutline, parseOutline, &OBJECT::m_outline>()},
+        {"ProtocolFile", kPropProtocolFile, Attribute, codec::text<&OBJECT::m_protocolFile>()},
+        {"Qualifier", kPropQualifier, Attribute, codec::text<&OBJECT::m_qualifier>()},
+        {"Select", kPropSelect, Attribute, codec::integer<&OBJECT::m_select>()},
+    });
+    static_assert(isSortedByName(kTable));
+    return kTable;
 }
 
 std::optional<std::string> OBJECT::GetProperty(int id) const {
-    switch (id) {
-    case kPropActive:
-        return std::to_string(m_active);
-    case kPropName:
-        return m_name;
-    case kPropOutline:
-        return formatOutline(m_outline);
-    case kPropClearVars:
-        return std::to_string(m_clearVars);
-    case kPropCreateVars:
-        return std::to_string(m_createVars);
-    case kPropSelect:
-        return std::to_string(m_select);
-    case kPropQualifier:
-        return m_qualifier;
-    case kPropBreakPoint:
-        return std::to_string(m_breakPoint);
-    case kPropProtocolFile:
-        return m_protocolFile;
-    default:
-        return std::nullopt;
-    }
+    return formatProperty(commonProperties(), id, this);
 }
 
 int OBJECT::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropActive:
-        m_active = parseDecimal(value);
-        return 0;
-    case kPropName:
-        setName(value);
-        return 0;
-    case kPropOutline:
-        m_outline = parseOutline(value);
-        return 0;
-    case kPropClearVars:
-        m_clearVars = parseDecimal(value);
-        return 0;
-    case kPropCreateVars:
-        m_createVars = parseDecimal(value);
-        return 0;
-    case kPropSelect:
-        m_select = parseDecimal(value);
-        return 0;
-    case kPropQualifier:
-        m_qualifier = value;
-        return 0;
-    case kPropBreakPoint:
-        m_breakPoint = parseDecimal(value);
-        return 0;
-    case kPropProtocolFile:
-        m_protocolFile = value;
-        return 0;
-    default:
-        return -1;
-    }
+    return parseProperty(commonProperties(), id, value, this);
 }
 
 int OBJECT::SetPropertyByName(std::string_view name, std::string_view value) {
-    if (const PropertyEntry* entry = findProperty(kObjectTable, name)) {
+    if (const PropertyEntry* entry = findProperty(commonProperties(), name)) {
         return SetProperty(entry->id, value);
     }
     if (const PropertyEntry* entry = findProperty(ownProperties(), name)) {
@@ -170,7 +120,7 @@ void OBJECT::readPlugs(const XmlCtlElement& plugsElement) {
 
 int OBJECT::WriteXml(XmlCtlElement& element) const {
     element.SetName(tag());
-    for (const PropertyEntry& entry : kObjectTable) {
+    for (const PropertyEntry& entry : commonProperties()) {
         element.AddAttr(entry.name, cutText(GetProperty(entry.id).value_or(""), kMaxPropertyText));
     }
     writePlugs(element);

@@ -6,19 +6,27 @@ namespace ravelin {
 
 namespace {
 
-constexpr PropertyEntry kPlugTable[] = {
-    {"Dir", PLUG::kPropDir, PropertyStorage::Attribute},
-    {"Id", PLUG::kPropId, PropertyStorage::Attribute},
-    {"Pos", PLUG::kPropPos, PropertyStorage::Attribute},
-    {"Type", PLUG::kPropType, PropertyStorage::Attribute},
-    {"Val", PLUG::kPropVal, PropertyStorage::Attribute},
-};
-static_assert(isSortedByName(kPlugTable));
+std::string typeText(PlugType type) {
+    return type == PlugType::Output ? "out" : "in";
+}
+
+std::string dirText(int dir) {
+    return std::to_string(dir);
+}
 
 } // namespace
 
 PropertyTable PLUG::properties() {
-    return kPlugTable;
+    using enum PropertyStorage;
+    static constexpr auto kTable = settingsTable<PLUG>({
+        {"Dir", kPropDir, Attribute, codec::custom<dirText, parseDir, &PLUG::m_dir>()},
+        {"Id", kPropId, Attribute, codec::integer<&PLUG::m_id>()},
+        {"Pos", kPropPos, Attribute, codec::integer<&PLUG::m_pos>()},
+        {"Type", kPropType, Attribute, codec::custom<typeText, parseType, &PLUG::m_type>()},
+        {"Val", kPropVal, Attribute, codec::integer<&PLUG::m_val>()},
+    });
+    static_assert(isSortedByName(kTable));
+    return kTable;
 }
 
 void PLUG::setPos(int pos) {
@@ -86,46 +94,15 @@ int PLUG::parseDir(std::string_view text) {
 }
 
 std::optional<std::string> PLUG::GetProperty(int id) const {
-    switch (id) {
-    case kPropType:
-        return std::string(m_type == PlugType::Output ? "out" : "in");
-    case kPropDir:
-        return std::to_string(m_dir);
-    case kPropPos:
-        return std::to_string(m_pos);
-    case kPropId:
-        return std::to_string(m_id);
-    case kPropVal:
-        return std::to_string(m_val);
-    default:
-        return std::nullopt;
-    }
+    return formatProperty(properties(), id, this);
 }
 
 int PLUG::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropType:
-        m_type = parseType(value);
-        return 0;
-    case kPropDir:
-        m_dir = parseDir(value);
-        return 0;
-    case kPropPos:
-        m_pos = parseDecimal(value);
-        return 0;
-    case kPropId:
-        m_id = parseDecimal(value);
-        return 0;
-    case kPropVal:
-        m_val = parseDecimal(value);
-        return 0;
-    default:
-        return -1;
-    }
+    return parseProperty(properties(), id, value, this);
 }
 
 int PLUG::SetPropertyByName(std::string_view name, std::string_view value) {
-    const PropertyEntry* entry = findProperty(kPlugTable, name);
+    const PropertyEntry* entry = findProperty(properties(), name);
     return entry ? SetProperty(entry->id, value) : -1;
 }
 

@@ -20,6 +20,20 @@ const PropertyEntry* findPropertyById(PropertyTable table, int id) {
     return it == table.end() ? nullptr : &*it;
 }
 
+std::optional<std::string> formatProperty(PropertyTable table, int id, const void* owner) {
+    const PropertyEntry* entry = findPropertyById(table, id);
+    return entry != nullptr ? std::optional(entry->codec.format(owner)) : std::nullopt;
+}
+
+int parseProperty(PropertyTable table, int id, std::string_view value, void* owner) {
+    const PropertyEntry* entry = findPropertyById(table, id);
+    if (entry == nullptr) {
+        return -1;
+    }
+    entry->codec.parse(value, owner);
+    return 0;
+}
+
 std::string_view cutText(std::string_view text, std::size_t maxChars) {
     return text.substr(0, std::min(text.size(), maxChars));
 }

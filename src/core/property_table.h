@@ -3,8 +3,9 @@
 // Every class describes its stored settings as a table of {name, id, storage, codec}. The tables
 // are static, sorted by name in byte order and searched case-sensitively, so that the job file
 // reader can hand any attribute or child element to any class without knowing its settings. The
-// codec (property_codec.h) ties a row to the field of a settings struct that holds its value; the
-// object kinds leave all reading and writing of their settings to it (with_settings.h).
+// codec (property_codec.h) reads and writes a row's value in the field that holds it, so that a
+// setting is spelled nowhere but in its row: OBJECT, PLUG and TASKPOOL name their own members,
+// the object kinds the fields of their settings structs (with_settings.h).
 
 #include "core/property_codec.h"
 #include "platform/decimal_text.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ struct PropertyEntry {
     std::string_view name;
     int id = 0;
     PropertyStorage storage = PropertyStorage::Attribute;
-    PropertyCodec codec{}; // empty where the owner of the table reads and writes its fields itself
+    PropertyCodec codec{}; // reads and writes the value in its field of the table's owner
 };
 
 using PropertyTable = std::span<const PropertyEntry>;
@@ -41,7 +43,8 @@ constexpr bool isSortedByName(const Table& table) {
     return true;
 }
 
-// A row of the table of a settings struct: the codec must be one of that struct's fields.
+// A row of the table of Settings (a kind's settings struct, or a class that names its own
+// members): the codec must be made for one of its fields.
 template <class Settings>
 struct SettingRow {
     std::string_view name;
@@ -50,7 +53,7 @@ struct SettingRow {
     FieldCodec<Settings> codec;
 };
 
-// The property table of a kind's settings struct (see with_settings.h):
+// The property table of Settings (see also with_settings.h):
 //
 //     constexpr auto kWaitTable = settingsTable<WaitSettings>({
 //         {"Mode", kPropMode, ChildElement, codec::keyword<&WaitSettings::mode>(kModes)},
@@ -70,6 +73,12 @@ constexpr std::array<PropertyEntry, N> settingsTable(const SettingRow<Settings> 
 const PropertyEntry* findProperty(PropertyTable table, std::string_view name);
 // The entry with this id, or null.
 const PropertyEntry* findPropertyById(PropertyTable table, int id);
+
+// Property access through the codecs of a table. owner is what the codecs were made for (the
+// settings struct, or the object whose members the table names). formatProperty gives nullopt
+// and parseProperty -1 when no row has the id; parseProperty gives 0 otherwise.
+std::optional<std::string> formatProperty(PropertyTable table, int id, const void* owner);
+int parseProperty(PropertyTable table, int id, std::string_view value, void* owner);
 
 // Values written to a file pass through fixed buffers: texts are cut to this many characters.
 inline constexpr std::size_t kMaxPropertyText = 1999;

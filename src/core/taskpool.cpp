@@ -5,20 +5,6 @@
 
 namespace ravelin {
 
-namespace {
-
-constexpr PropertyEntry kTaskpoolTable[] = {
-    {"Demo", TASKPOOL::kPropDemo, PropertyStorage::Attribute},
-    {"Grid", TASKPOOL::kPropGrid, PropertyStorage::ChildElement},
-    {"Name", TASKPOOL::kPropName, PropertyStorage::Attribute},
-    {"Raster", TASKPOOL::kPropRaster, PropertyStorage::ChildElement},
-    {"ReadOnly", TASKPOOL::kPropReadOnly, PropertyStorage::Attribute},
-    {"Version", TASKPOOL::kPropVersion, PropertyStorage::Attribute},
-};
-static_assert(isSortedByName(kTaskpoolTable));
-
-} // namespace
-
 TASKPOOL::TASKPOOL(const KindTable& kinds) : m_kinds(&kinds) {}
 
 TASKPOOL::~TASKPOOL() {
@@ -26,55 +12,29 @@ TASKPOOL::~TASKPOOL() {
 }
 
 PropertyTable TASKPOOL::properties() {
-    return kTaskpoolTable;
+    using enum PropertyStorage;
+    static constexpr auto kTable = settingsTable<TASKPOOL>({
+        {"Demo", kPropDemo, Attribute, codec::integer<&TASKPOOL::m_demo>()},
+        {"Grid", kPropGrid, ChildElement, codec::integer<&TASKPOOL::m_grid>()},
+        {"Name", kPropName, Attribute, codec::text<&TASKPOOL::m_name>(kMaxNameLength)},
+        {"Raster", kPropRaster, ChildElement, codec::integer<&TASKPOOL::m_raster>()},
+        {"ReadOnly", kPropReadOnly, Attribute, codec::integer<&TASKPOOL::m_readOnly>()},
+        {"Version", kPropVersion, Attribute, codec::text<&TASKPOOL::m_version>(kMaxVersionLength)},
+    });
+    static_assert(isSortedByName(kTable));
+    return kTable;
 }
 
 std::optional<std::string> TASKPOOL::GetProperty(int id) const {
-    switch (id) {
-    case kPropRaster:
-        return std::to_string(m_raster);
-    case kPropGrid:
-        return std::to_string(m_grid);
-    case kPropVersion:
-        return m_version;
-    case kPropDemo:
-        return std::to_string(m_demo);
-    case kPropReadOnly:
-        return std::to_string(m_readOnly);
-    case kPropName:
-        return m_name;
-    default:
-        return std::nullopt;
-    }
+    return formatProperty(properties(), id, this);
 }
 
 int TASKPOOL::SetProperty(int id, std::string_view value) {
-    switch (id) {
-    case kPropRaster:
-        m_raster = parseDecimal(value);
-        return 0;
-    case kPropGrid:
-        m_grid = parseDecimal(value);
-        return 0;
-    case kPropVersion:
-        m_version = cutText(value, kMaxVersionLength);
-        return 0;
-    case kPropDemo:
-        m_demo = parseDecimal(value);
-        return 0;
-    case kPropReadOnly:
-        m_readOnly = parseDecimal(value);
-        return 0;
-    case kPropName:
-        m_name = cutText(value, kMaxNameLength);
-        return 0;
-    default:
-        return -1;
-    }
+    return parseProperty(properties(), id, value, this);
 }
 
 int TASKPOOL::SetPropertyByName(std::string_view name, std::string_view value) {
-    const PropertyEntry* entry = findProperty(kTaskpoolTable, name);
+    const PropertyEntry* entry = findProperty(properties(), name);
     return entry ? SetProperty(entry->id, value) : -1;
 }
 

@@ -80,19 +80,13 @@ public:
         if (std::optional<std::string> value = Family::GetProperty(id)) {
             return value;
         }
-        const PropertyEntry* row = ownRow(id);
-        return row != nullptr ? std::optional(row->codec.format(&m_settings)) : std::nullopt;
+        return formatProperty(checkedOwnProperties(), id, &m_settings);
     }
     int SetProperty(int id, std::string_view value) override {
         if (Family::SetProperty(id, value) == 0) {
             return 0;
         }
-        const PropertyEntry* row = ownRow(id);
-        if (row == nullptr) {
-            return -1;
-        }
-        row->codec.parse(value, &m_settings);
-        return 0;
+        return parseProperty(checkedOwnProperties(), id, value, &m_settings);
     }
 
 protected:
@@ -104,10 +98,10 @@ protected:
     }
 
 private:
-    const PropertyEntry* ownRow(int id) const {
-        const PropertyEntry* row = findPropertyById(this->ownProperties(), id);
-        assert(row == nullptr || row->codec.settingsType == settingsTypeId<Settings>());
-        return row;
+    PropertyTable checkedOwnProperties() const {
+        const PropertyTable table = this->ownProperties();
+        assert(table.empty() || table.front().codec.settingsType == settingsTypeId<Settings>());
+        return table;
     }
 
     Settings m_settings;
