@@ -2,16 +2,17 @@
 
 // The base of every object kind that has settings of its own. A kind is described by
 //   - a settings struct: the values its dialog edits, with their defaults, and
-//   - one constexpr property table, sorted by name, whose rows tie the name, the property id and
-//     the storage form of each stored setting to a field of that struct through a codec
-//     (property_codec.h),
-// and derives from WithSettings<Family, Settings>, where Family is ACTION, EVENT, FLOWCTL or
-// WorkerAction. The base answers GetProperty, SetProperty and, through ownProperties(),
-// SetPropertyByName from the table, so the job file reads and writes the settings with no code
-// of the kind's own, and it hands the settings to the dialog (settings(), setSettings()). The
-// kind writes only what is its own: its run behaviour, its result variables, its information
-// rows (with infoList()) and, where its element has list children, ReadXml and WriteXml
-// overrides that call the base first.
+//   - one constexpr property table whose rows tie the name, the property id and the storage form
+//     of each stored setting to a field of that struct through a codec (property_codec.h). The
+//     rows are sorted by name (static_assert): the job file reader finds them by binary search,
+//     and the file form lists them in this order.
+// The kind derives from WithSettings<Family, Settings>, where Family is ACTION, EVENT, FLOWCTL or,
+// for work on a thread of its own, WorkerAction. The base answers GetProperty, SetProperty and,
+// through ownProperties(), SetPropertyByName from the table, so the job file reads and writes the
+// settings with no code of the kind's own, and it hands the settings to the dialog (settings(),
+// setSettings()). The kind writes only what is its own: its run behaviour, its result variables,
+// its information rows (with infoList()) and, where its element has list children, ReadXml and
+// WriteXml overrides that call the base first (ReadXml fills settingsBeingRead()).
 //
 // In outline (objects/files/action_write_file.{h,cpp} is a small complete kind):
 //
@@ -31,7 +32,7 @@
 //         std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
 //     };
 //
-//     // objects/system/action_beep.cpp
+//     // objects/system/action_beep.cpp, in an anonymous namespace
 //     using S = BeepSettings;
 //     using enum ACTION_BEEP::PropertyId;
 //     using enum PropertyStorage;
@@ -42,11 +43,15 @@
 //     });
 //     static_assert(isSortedByName(kBeepTable));
 //
+//     // and below it
 //     PropertyTable ACTION_BEEP::ownProperties() const { return kBeepTable; }
 //
 //     std::vector<InfoRow> ACTION_BEEP::FillInfoList(const Catalogue& catalogue) const {
 //         return infoList(catalogue).oneLine("BeepTune", settings().tune);
 //     }
+//
+// The kind then gets its row in the kind table (objects/kind_registry.cpp) and its source in
+// objects/CMakeLists.txt.
 
 #include "core/info_row.h"
 #include "core/property_table.h"

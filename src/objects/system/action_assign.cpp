@@ -1,6 +1,5 @@
 #include "objects/system/action_assign.h"
 
-#include "core/catalogue.h"
 #include "core/comparison.h"
 #include "core/varlist.h"
 

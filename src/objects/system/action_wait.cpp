@@ -6,7 +6,7 @@
 #include "core/taskpool.h"
 #include "core/time_units.h"
 #include "core/varlist.h"
-#include "objects/object_text.h"
+#include "objects/run_catalogue.h"
 #include "platform/cp1252.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "objects/object_text.h"
+#include "objects/run_catalogue.h"
 
 #include "core/catalogue.h"
 #include "core/object.h"
