@@ -62,7 +62,6 @@ public:
     // Writes neither variables nor clears the store unless told to.
     FLOWCTL_CONDITION(TASKPOOL& job, const KindInfo& kind);
 
-    // Paths are stored as entered.
     PropertyTable ownProperties() const override;
     // Also reads the comparison list from "VAR-COMPARE"; ClearVars is always off afterwards.
     int ReadXml(const XmlCtlElement& element) override;
