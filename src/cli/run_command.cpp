@@ -167,7 +167,9 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
         out.flush();
     });
     StopSignal stop;
+    const SettingsStore settings = SettingsStore::open(env.branding().globalRegKey);
     RunContext context{env.ui(), env.catalogue(), clock, globals};
+    context.settings = &settings;
     // A finished worker ends the loop's rest at once rather than at its next tick.
     context.wake = [&stop] { stop.wake(); };
     JobRun run(standardKinds(), context);

@@ -11,6 +11,7 @@ namespace ravelin {
 class Catalogue;
 class Clock;
 class GlobalVariables;
+class SettingsStore;
 class SystemLog;
 class UserInterface;
 
@@ -26,6 +27,9 @@ struct RunContext {
     // return quickly and must not reach into the run (post a message, notify a condition).
     // Empty when the loop only ticks.
     std::function<void()> wake = {};
+    // The persisted settings, for machine-wide values the actions fall back on (mail-server
+    // logins); null when the run has none, and every value reads as its default.
+    const SettingsStore* settings = nullptr;
 };
 
 } // namespace ravelin

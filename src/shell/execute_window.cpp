@@ -37,6 +37,7 @@ ExecuteWindow::ExecuteWindow(ShellEnvironment& env, const std::filesystem::path&
       m_ui(env.ui()), m_context{m_ui, env.catalogue(), env.clock(), env.globals()},
       m_run(env.kinds(), m_context) {
     ++s_open;
+    m_context.settings = &env.settings();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ExecuteWindow"));
     setWindowTitle(env.text(kExecuteCaption, "Job ausf\xFChren"));
