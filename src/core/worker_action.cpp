@@ -17,6 +17,8 @@ struct WorkerShared {
     // variables (release), read by the engine before it touches them (acquire).
     std::atomic<int> status{kStatusRunning};
     VARLIST variables;
+    // Set by the body when its object ends the flow; published with the status.
+    bool endFlow = false;
 
     // The object while the run holds the worker; null once it let go. Everything the worker
     // reaches of the run goes through it under runMutex.
@@ -36,7 +38,8 @@ struct WorkerShared {
 namespace {
 
 void finish(WorkerShared& shared) {
-    shared.status.store(kStatusFinished, std::memory_order_release);
+    shared.status.store(shared.endFlow ? kStatusFinishedStop : kStatusFinished,
+                        std::memory_order_release);
     {
         const std::lock_guard lock(shared.doneMutex);
         shared.done = true;
@@ -75,6 +78,10 @@ WorkerContext::WorkerContext(std::shared_ptr<WorkerShared> shared, std::stop_tok
 
 VARLIST& WorkerContext::variables() {
     return m_shared->variables;
+}
+
+void WorkerContext::endFlow() {
+    m_shared->endFlow = true;
 }
 
 bool WorkerContext::sleepFor(std::chrono::milliseconds duration) {

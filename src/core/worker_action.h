@@ -38,6 +38,9 @@ public:
     // The run wants the worker to end: it should return as soon as it can, at every wait and
     // in every loop.
     bool stopRequested() const { return m_stop.stop_requested(); }
+    // When the body has returned, the object reports "finished and end this flow": no link of
+    // its output is followed.
+    void endFlow();
     // Waits for duration, ending early on a stop request. True when the full time passed.
     bool sleepFor(std::chrono::milliseconds duration);
 

@@ -9,6 +9,7 @@
 #include "objects/files/action_write_file.h"
 #include "objects/flow/flowctl_condition.h"
 #include "objects/flow/flowctl_stop.h"
+#include "objects/net/action_send_mail.h"
 #include "objects/system/action_assign.h"
 #include "objects/system/action_popup.h"
 #include "objects/system/action_wait.h"
@@ -36,6 +37,8 @@ constexpr KindInfo kStandardKinds[] = {
      "Datei einlesen", &makeObject<ACTION_READ_FILE>},
     {"RENAME-FILES", KindCode::RenameFiles, ObjectFamily::Action, "ActionRenameFiles", 3305,
      "Dateien umbenennen", &makeObject<ACTION_RENAME_FILES>},
+    {"SEND-MAIL", KindCode::SendMail, ObjectFamily::Action, "ActionSendMail", 3306,
+     "Mail versenden", &makeObject<ACTION_SEND_MAIL>},
     {"STOP", KindCode::Stop, ObjectFamily::FlowControl, "FlowCtlStop", 3312, "Stop",
      &makeObject<FLOWCTL_STOP>},
     {"TIMER", KindCode::Timer, ObjectFamily::Event, "EventTimer", 3302, "Timer",
