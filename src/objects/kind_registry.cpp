@@ -9,6 +9,7 @@
 #include "objects/files/action_write_file.h"
 #include "objects/flow/flowctl_condition.h"
 #include "objects/flow/flowctl_stop.h"
+#include "objects/net/action_receive_mail.h"
 #include "objects/net/action_send_mail.h"
 #include "objects/system/action_assign.h"
 #include "objects/system/action_popup.h"
@@ -35,6 +36,8 @@ constexpr KindInfo kStandardKinds[] = {
      &makeObject<ACTION_POPUP>},
     {"READ-FILE", KindCode::ReadFile, ObjectFamily::Action, "ActionReadFile", 3314,
      "Datei einlesen", &makeObject<ACTION_READ_FILE>},
+    {"RECEIVE-MAIL", KindCode::ReceiveMail, ObjectFamily::Action, "ActionReceiveMail", 3318,
+     "Mail empfangen", &makeObject<ACTION_RECEIVE_MAIL>},
     {"RENAME-FILES", KindCode::RenameFiles, ObjectFamily::Action, "ActionRenameFiles", 3305,
      "Dateien umbenennen", &makeObject<ACTION_RENAME_FILES>},
     {"SEND-MAIL", KindCode::SendMail, ObjectFamily::Action, "ActionSendMail", 3306,
