@@ -9,6 +9,7 @@
 #include "objects/files/action_write_file.h"
 #include "objects/flow/flowctl_condition.h"
 #include "objects/flow/flowctl_stop.h"
+#include "objects/net/action_http_request.h"
 #include "objects/net/action_receive_mail.h"
 #include "objects/net/action_send_mail.h"
 #include "objects/system/action_assign.h"
@@ -30,6 +31,8 @@ constexpr KindInfo kStandardKinds[] = {
      "Dateien kopieren", &makeObject<ACTION_COPY_FILES>},
     {"DELETE-FILES", KindCode::DeleteFiles, ObjectFamily::Action, "ActionDeleteFiles", 3304,
      "Dateien l\xF6schen", &makeObject<ACTION_DELETE_FILES>},
+    {"HTTP-REQUEST", KindCode::HttpRequest, ObjectFamily::Action, "ActionHttpRequest", 3320,
+     "HTTP Request", &makeObject<ACTION_HTTP_REQUEST>},
     {"IMMEDIATE", KindCode::Immediate, ObjectFamily::Event, "EventImmediate", 3313,
      "Einmaliger Start", &makeObject<EVENT_IMMEDIATE>},
     {"POPUP", KindCode::Popup, ObjectFamily::Action, "ActionPopup", 3309, "Dialogfenster",
