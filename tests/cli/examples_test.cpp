@@ -2,12 +2,17 @@
 // writes the level-1 lines expected-run.txt lists ("object<TAB>key" per line); a job started by a
 // timer fires at the instants expected-schedule.txt lists from 2027-03-05 on. Examples are found
 // by scanning, and a folder with neither file fails, so none is skipped silently. Runs work on a
-// copy of the parameter file that points into a temporary folder.
+// copy of the parameter file that points into a temporary folder. An example that talks to a
+// server brings servers.sh, which starts that server on loopback (on the "Port" its parameter
+// file names) below the base folder; it runs for the length of the example's run.
 
 #include "support/cli_process.h"
+#include "support/server_process.h"
 #include "support/temporary_folder.h"
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -54,6 +59,26 @@ fs::path jobOf(const fs::path& folder) {
     return folder / (folder.filename().string() + ".atp");
 }
 
+// Starts the example's servers.sh, when it has one, and waits for its port.
+std::unique_ptr<ServerProcess> startServers(const fs::path& folder, const fs::path& work,
+                                            const std::string& base) {
+    if (!fs::exists(folder / "servers.sh")) {
+        return nullptr;
+    }
+    // A server that drops its rights (as root) must still reach the folder.
+    fs::permissions(work, fs::perms(0755));
+    std::smatch port;
+    const std::string parameters = readFile(folder / "parameters.xml");
+    EXPECT_TRUE(std::regex_search(parameters, port, std::regex(R"(name="Port">(\d+)<)")));
+    ServerCommand command;
+    command.argv = {"bash", (folder / "servers.sh").string(), base};
+    command.logFile = work / "servers.log";
+    auto server = std::make_unique<ServerProcess>(command);
+    EXPECT_TRUE(waitForLoopbackPort(std::stoi(port[1].str()), std::chrono::seconds(20)))
+        << readFile(work / "servers.log");
+    return server;
+}
+
 TEST(Examples, EachHasAJobAndAnExpectation) {
     for (const fs::path& folder : exampleFolders()) {
         EXPECT_TRUE(fs::exists(jobOf(folder))) << folder;
@@ -93,6 +118,7 @@ TEST(Examples, EachRunsHeadlessAsExpected) {
             original, std::regex(R"(name="Base">[^<]*<)"), "name=\"Base\">" + base + "<");
         ASSERT_NE(rewritten, original);
         std::ofstream(params / "parameters.xml", std::ios::binary) << rewritten;
+        const std::unique_ptr<ServerProcess> server = startServers(folder, work.path(), base);
 
         const fs::path job = folder / (folder.filename().string() + ".atp");
         const CliOutcome result =
