@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
           qt6-translations-l10n libssl-dev libcurl4-openssl-dev media-types
           openssl python3-aiosmtpd dovecot-core dovecot-pop3d nginx-light)
 if [[ "${1:-}" == "--bench" ]]; then
-    packages+=(libbenchmark-dev libpugixml-dev hyperfine)
+    packages+=(libbenchmark-dev libpugixml-dev hyperfine bc curl)
 fi
 
 sudo=""
