@@ -6,10 +6,13 @@
 #include "dialogs/condition_dialog.h"
 #include "dialogs/copy_files_dialog.h"
 #include "dialogs/delete_files_dialog.h"
+#include "dialogs/http_request_dialog.h"
 #include "dialogs/immediate_dialog.h"
 #include "dialogs/popup_dialog.h"
 #include "dialogs/read_file_dialog.h"
+#include "dialogs/receive_mail_dialog.h"
 #include "dialogs/rename_files_dialog.h"
+#include "dialogs/send_mail_dialog.h"
 #include "dialogs/stop_dialog.h"
 #include "dialogs/timer_dialog.h"
 #include "dialogs/wait_dialog.h"
@@ -40,6 +43,9 @@ const PropertyDialogs& standardPropertyDialogs() {
         table.add(KindCode::Immediate, openImmediateDialog);
         table.add(KindCode::Condition, openConditionDialog);
         table.add(KindCode::Stop, openStopDialog);
+        table.add(KindCode::SendMail, openSendMailDialog);
+        table.add(KindCode::ReceiveMail, openReceiveMailDialog);
+        table.add(KindCode::HttpRequest, openHttpRequestDialog);
         return table;
     }();
     return dialogs;

@@ -15,6 +15,7 @@
 #include "objects/events/event_timer.h"
 #include "objects/flow/flowctl_condition.h"
 #include "objects/kind_registry.h"
+#include "objects/net/action_send_mail.h"
 #include "support/recording_user_interface.h"
 
 #include <cstdlib>
@@ -51,6 +52,32 @@ void comparingCondition(OBJECT& object) {
     condition.setSettings(settings);
 }
 
+void sampleSendMail(OBJECT& object) {
+    object.SetPropertyByName("Sender", "Ravelin <ravelin@example.test>");
+    object.SetPropertyByName("Subject", "Sicherung vom {Sys.Date.YYYYMMDD}");
+    object.SetPropertyByName("Body", "Guten Morgen,\n\ndie Sicherung ist fertig.\n");
+    object.SetPropertyByName("Attachment", "/var/log/ravelin/sicherung.log");
+    object.SetPropertyByName("Server", "mail.example.test");
+    object.SetPropertyByName("Port", "587");
+    object.SetPropertyByName("UserId", "ravelin");
+    object.SetPropertyByName("Password", "geheim");
+    auto& mail = static_cast<ACTION_SEND_MAIL&>(object);
+    SendMailSettings settings = mail.settings();
+    settings.recipients = "admin@example.test\tAdministrator\nbackup@example.test\t";
+    mail.setSettings(settings);
+}
+
+void sampleReceiveMail(OBJECT& object) {
+    object.SetPropertyByName("Host", "pop.example.test");
+    object.SetPropertyByName("Account", "eingang");
+    object.SetPropertyByName("Password", "geheim");
+}
+
+void sampleHttpRequest(OBJECT& object) {
+    object.SetPropertyByName("url", "https://status.example.test/{Par.Dienst}/health");
+    object.SetPropertyByName("timeout", "20");
+}
+
 // One row per dialog.
 const Screenshot kScreenshots[] = {
     {"timer", KindCode::Timer, weeklyRepeatedTimer},
@@ -66,6 +93,9 @@ const Screenshot kScreenshots[] = {
     {"read_file", KindCode::ReadFile, sampleReadFile},
     {"write_file", KindCode::WriteFile, sampleWriteFile},
     {"write_log", KindCode::WriteLog, sampleWriteLog},
+    {"send_mail", KindCode::SendMail, sampleSendMail},
+    {"receive_mail", KindCode::ReceiveMail, sampleReceiveMail},
+    {"http_request", KindCode::HttpRequest, sampleHttpRequest},
 };
 
 // The installed German texts beside the test program.
