@@ -64,6 +64,10 @@ head -c "${megabytes}000000" /dev/urandom > "$work/attachment.bin"
   printf ' </OBJECTS>\n <LINKS>\n  <LINK FromObject="Start" FromPlug="1" ToObject="Send" ToPlug="1" Active="1"/>\n </LINKS>\n</TASKPOOL>\n'
 } > "$work/send.atp"
 expect_lines "$work/send.atp" '"object":"Send","key":"ExecEnd"' 1
+if ! ls "$work"/smtp/*.eml > /dev/null 2>&1; then
+    echo "the trial send delivered no message" >&2
+    exit 1
+fi
 action=$(best_of run_job "$work/send.atp")
 message=$(ls "$work"/smtp/*.eml | head -1)
 reference=$(best_of curl -s "smtp://127.0.0.1:$smtp_port" --mail-from bench@example.test \

@@ -69,7 +69,7 @@ def main():
     if args.cert:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
-    smtp_options = {"auth_require_tls": False}
+    smtp_options = {"auth_require_tls": False, "data_size_limit": None}
     if args.user:
         smtp_options["authenticator"] = authenticator(args.user, args.password or "")
     if context and not args.implicit_tls:
