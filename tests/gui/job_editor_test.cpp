@@ -94,8 +94,14 @@ TEST_F(JobEditorTest, AddCommandsPlaceNewObjectsBesideTheSelectedOneAndLinkThem)
     EXPECT_EQ(&job.links()[0]->toObject(), &wait);
     EXPECT_EQ(job.currentObject(), &wait);
     // A kind this program cannot create yet is no command of the editor.
-    EXPECT_FALSE(editor->command(148));
-    EXPECT_FALSE(editor->commandEnabled(148));
+    const std::pair<int, KindCode> laterKinds[] = {
+        {114, KindCode::Odbc}, {147, KindCode::Xml}, {118, KindCode::Boot}, {109, KindCode::Run}};
+    for (const auto& [command, kind] : laterKinds) {
+        if (standardKinds().findByKind(kind) == nullptr) {
+            EXPECT_FALSE(editor->command(command));
+            EXPECT_FALSE(editor->commandEnabled(command));
+        }
+    }
 }
 
 TEST_F(JobEditorTest, DraggingFromAnOutputToAnInputPlugLinksAndRefusesADuplicate) {
