@@ -1,5 +1,6 @@
 #include "objects/kind_registry.h"
 
+#include "objects/data/action_odbc.h"
 #include "objects/events/event_immediate.h"
 #include "objects/events/event_timer.h"
 #include "objects/files/action_copy_files.h"
@@ -35,6 +36,8 @@ constexpr KindInfo kStandardKinds[] = {
      "HTTP Request", &makeObject<ACTION_HTTP_REQUEST>},
     {"IMMEDIATE", KindCode::Immediate, ObjectFamily::Event, "EventImmediate", 3313,
      "Einmaliger Start", &makeObject<EVENT_IMMEDIATE>},
+    {"ODBC", KindCode::Odbc, ObjectFamily::Action, "ActionOdbc", 3307, "ODBC-Datenbankoperation",
+     &makeObject<ACTION_ODBC>},
     {"POPUP", KindCode::Popup, ObjectFamily::Action, "ActionPopup", 3309, "Dialogfenster",
      &makeObject<ACTION_POPUP>},
     {"READ-FILE", KindCode::ReadFile, ObjectFamily::Action, "ActionReadFile", 3314,
