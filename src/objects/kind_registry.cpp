@@ -1,6 +1,7 @@
 #include "objects/kind_registry.h"
 
 #include "objects/data/action_odbc.h"
+#include "objects/data/action_xml.h"
 #include "objects/events/event_immediate.h"
 #include "objects/events/event_timer.h"
 #include "objects/files/action_copy_files.h"
@@ -58,6 +59,8 @@ constexpr KindInfo kStandardKinds[] = {
      "Datei schreiben", &makeObject<ACTION_WRITE_FILE>},
     {"WRITE-LOG", KindCode::WriteLog, ObjectFamily::Action, "ActionWriteLog", 3310, "Logeintrag",
      &makeObject<ACTION_WRITE_LOG>},
+    {"XML", KindCode::Xml, ObjectFamily::Action, "ActionXml", 3319, "XML serialisieren",
+     &makeObject<ACTION_XML>},
 };
 
 } // namespace
