@@ -142,6 +142,35 @@ TEST_F(XmlActionTest, BadTextGivesErrorWithTheLineOrTheBox) {
     EXPECT_EQ(ui.boxKeys().back(), "XmlCtlBadHeader");
 }
 
+TEST_F(XmlActionTest, HugeAndOddlyEncodedDocumentsAreWalkedToTheEnd) {
+    // Deep nesting must not exhaust the stack, neither in parsing nor in the walk.
+    const int depth = 100000;
+    std::string deep;
+    for (int i = 0; i < depth; ++i) {
+        deep += "<r>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        deep += "</r>";
+    }
+    auto& nested = walker("<d>" + deep + "</d>", "r");
+    nested.Start(store);
+    int records = 0;
+    while (nested.Status() == kStatusMulti) {
+        ++records;
+    }
+    EXPECT_EQ(records, depth);
+    EXPECT_EQ(store.returnCode(), returncode::kOutOfData);
+
+    // Latin-1 bytes in a document that claims UTF-8 are read as well as they go.
+    auto& mislabelled = add<ACTION_XML>(KindCode::Xml);
+    mislabelled.setSettings(
+        {"<?xml version=\"1.0\" encoding=\"UTF8\"?><d><r id=\"M\xFCller\"/></d>", "r", true, true});
+    mislabelled.Start(store);
+    EXPECT_EQ(mislabelled.Status(), kStatusMulti);
+    EXPECT_EQ(textOf("id").substr(0, 1), "M");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(XmlActionTest, FileFormKeepsEverySetting) {
     auto& action = walker("<d a=\"&#x22;q\">\n <r/>\n</d>", "r", true, false);
     const std::string text = jobText(job, false);
