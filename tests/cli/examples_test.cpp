@@ -4,13 +4,16 @@
 // by scanning, and a folder with neither file fails, so none is skipped silently. Runs work on a
 // copy of the parameter file that points into a temporary folder. An example that talks to a
 // server brings servers.sh, which starts that server on loopback (on the "Port" its parameter
-// file names) below the base folder; it runs for the length of the example's run.
+// file names) below the base folder; it runs for the length of the example's run. A folder's
+// prepare.sh, if any, runs first with the base folder. The database examples find their ODBC
+// drivers in a driver list of the test's own.
 
 #include "support/cli_process.h"
 #include "support/server_process.h"
 #include "support/temporary_folder.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -53,6 +56,13 @@ std::string objectsAndKeys(const std::string& jsonLines) {
         }
     }
     return result;
+}
+
+// The environment that points unixODBC at a driver list in folder, never the host's.
+std::vector<std::string> odbcEnvironment(const fs::path& folder) {
+    std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=libsqlite3odbc.so\n";
+    std::ofstream(folder / "odbc.ini") << "";
+    return {"ODBCSYSINI=" + folder.string(), "ODBCINI=" + (folder / "odbc.ini").string()};
 }
 
 fs::path jobOf(const fs::path& folder) {
@@ -119,11 +129,17 @@ TEST(Examples, EachRunsHeadlessAsExpected) {
         ASSERT_NE(rewritten, original);
         std::ofstream(params / "parameters.xml", std::ios::binary) << rewritten;
         const std::unique_ptr<ServerProcess> server = startServers(folder, work.path(), base);
+        if (fs::exists(folder / "prepare.sh")) {
+            const std::string command =
+                "bash '" + (folder / "prepare.sh").string() + "' '" + base + "'";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
 
         const fs::path job = folder / (folder.filename().string() + ".atp");
         const CliOutcome result =
             runCliBinary({"run", job.string(), "--params", params.string(), "--until-idle",
-                          "--max-seconds", "60", "--json", "--level", "1"});
+                          "--max-seconds", "60", "--json", "--level", "1"},
+                         odbcEnvironment(work.path()));
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         EXPECT_EQ(objectsAndKeys(result.out), readFile(folder / "expected-run.txt"));
         EXPECT_TRUE(fs::exists(base)) << "the example wrote nothing under its base folder";
