@@ -23,6 +23,10 @@ namespace ravelin {
 class XmlCtlDocument;
 class XmlArena;
 
+// The largest file LoadFile reads. Jobs and parameter files are a few megabytes at most; the
+// bound keeps a stray disk image or sparse file from being read whole before it is rejected.
+inline constexpr std::uint64_t kMaxXmlFileBytes = std::uint64_t{256} << 20;
+
 enum Encoding { EncodingIso = 1, EncodingUtf8 = 2 };
 
 // A string owned by the document's arena. A null data pointer means "absent", which the dialect
@@ -163,7 +167,9 @@ public:
     void Clear();
 
     // Reads the whole file and parses it. The tree of a failed parse is partly filled and should
-    // be discarded. The encoding mode changes only through the declaration.
+    // be discarded. The encoding mode changes only through the declaration. Anything but a
+    // regular file (a folder, pipe or device) gives kFileAuxError without blocking, a file above
+    // kMaxXmlFileBytes kFileTooLarge before anything is read.
     XmlResult LoadFile(const std::filesystem::path& path);
     // Parses text up to its first NUL byte.
     XmlResult ParseText(std::string_view text);

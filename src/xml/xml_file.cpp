@@ -2,16 +2,14 @@
 // a file atomically on save.
 
 #include "platform/atomic_file.h"
-#include "platform/file_descriptor.h"
+#include "platform/regular_file.h"
 #include "xml/xml_arena.h"
 #include "xml/xml_document.h"
 #include "xml/xml_parser.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravelin {
@@ -68,32 +66,29 @@ XmlResult XmlCtlDocument::ParseText(std::string_view text) {
 
 XmlResult XmlCtlDocument::LoadFile(const std::filesystem::path& path) {
     Clear();
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        return XmlResult{xmlStatusFromErrno(errno), 0, 0};
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        return XmlResult{xmlStatusFromErrno(errno), 0, 0};
-    }
-    if (S_ISDIR(info.st_mode)) {
+    OpenedFile file = openRegularFile(path.native(), kMaxXmlFileBytes);
+    switch (file.refusal) {
+    case OpenRefusal::None:
+        break;
+    case OpenRefusal::SystemError:
+        return XmlResult{xmlStatusFromErrno(file.error), 0, 0};
+    case OpenRefusal::NotRegularFile:
         return XmlResult{xmlstatus::kFileAuxError, 0, 0};
+    case OpenRefusal::TooLarge:
+        return XmlResult{xmlstatus::kFileTooLarge, 0, 0};
     }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (size >= std::numeric_limits<std::uint32_t>::max()) {
-        return XmlResult{xmlstatus::kAllocMemory, 0, 0};
-    }
+    const auto size = static_cast<std::size_t>(file.size);
     char* buffer = nullptr;
     try {
         buffer = static_cast<char*>(m_arena->allocate(size + 1, 1));
     } catch (const std::bad_alloc&) {
         return XmlResult{xmlstatus::kAllocMemory, 0, 0};
     }
-    if (readAll(file.get(), buffer, size) != size) {
+    if (readAll(file.fd.get(), buffer, size) != size) {
         return XmlResult{xmlstatus::kFileRead, 0, 0};
     }
     buffer[size] = '\0';
-    file.close();
+    file.fd.close();
     const std::string_view source(buffer, std::strlen(buffer));
     XmlResult result;
     try {

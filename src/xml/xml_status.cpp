@@ -24,6 +24,8 @@ std::string_view xmlStatusKey(int status) {
         return "FileRead";
     case xmlstatus::kFileWrite:
         return "FileWrite";
+    case xmlstatus::kFileTooLarge:
+        return "FileTooLarge";
     case xmlstatus::kBadHeader:
         return "XmlCtlBadHeader";
     case xmlstatus::kUnexpectedChar:

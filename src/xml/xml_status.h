@@ -16,6 +16,7 @@ inline constexpr int kFileShare = -13;
 inline constexpr int kFileHandleOvl = -14;
 inline constexpr int kFileRead = -15;
 inline constexpr int kFileWrite = -16;
+inline constexpr int kFileTooLarge = -17;
 inline constexpr int kBadHeader = -20;
 inline constexpr int kUnexpectedChar = -21;
 inline constexpr int kOpenBracketExpected = -22;

@@ -58,6 +58,26 @@ TEST_F(XmlFile, MissingFileAndFolderMapToStatuses) {
     EXPECT_EQ(doc.SaveFile(m_dir / "no" / "such" / "dir.atp"), xmlstatus::kFileExistsNot);
 }
 
+// Pipes and devices must neither block loading nor stream into memory, and a huge file is
+// refused by its size before a byte of it is read.
+TEST_F(XmlFile, LoadsRegularFilesOfBoundedSizeOnly) {
+    ASSERT_EQ(::mkfifo((m_dir / "pipe.atp").c_str(), 0600), 0);
+    { std::ofstream sparse(m_dir / "huge.atp", std::ios::binary); }
+    fs::resize_file(m_dir / "huge.atp", kMaxXmlFileBytes + 1);
+    const struct {
+        fs::path path;
+        int status;
+    } cases[] = {
+        {m_dir / "pipe.atp", xmlstatus::kFileAuxError},
+        {"/dev/zero", xmlstatus::kFileAuxError},
+        {m_dir / "huge.atp", xmlstatus::kFileTooLarge},
+    };
+    for (const auto& c : cases) {
+        XmlCtlDocument doc;
+        EXPECT_EQ(doc.LoadFile(c.path).status, c.status) << c.path;
+    }
+}
+
 TEST_F(XmlFile, ParseErrorInFileHasLineAndColumn) {
     write(m_dir / "bad.atp", "<?xml version=\"1.0\"?>\r\n<R>\r\n <C A=\"1\"/>\r\n</X>\r\n");
     XmlCtlDocument doc;
