@@ -5,6 +5,7 @@
 #include "platform/regular_file.h"
 #include "platform/temporary_file.h"
 #include "support/temporary_folder.h"
+#include "support/unprivileged.h"
 
 #include <cerrno>
 #include <fstream>
@@ -103,6 +104,74 @@ TEST(ReplaceFileAtomically, ReplacesContentAndKeepsPermissions) {
     // The folder must exist: creating folders is the caller's decision.
     EXPECT_FALSE(replaceFileAtomically(folder.path() / "new" / "file.ini", "x", error));
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ReplaceFileAtomically, RefusesTargetsThatAreNotRegularFiles) {
+    const TemporaryFolder folder;
+    const auto pipe = folder.path() / "pipe.atp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path() / "dir.atp");
+    for (const auto& target : {pipe, folder.path() / "dir.atp"}) {
+        std::error_code error;
+        EXPECT_FALSE(replaceFileAtomically(target, "new", error)) << target;
+        EXPECT_EQ(error, std::errc::invalid_argument) << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST(ReplaceFileAtomically, KeepsHardLinksOwnerGroupAndMode) {
+    const TemporaryFolder folder;
+    const auto target = folder.write("job.atp", "old");
+    std::filesystem::create_hard_link(target, folder.path() / "link.atp");
+    std::error_code error;
+    ASSERT_TRUE(replaceFileAtomically(target, "new", error)) << error.message();
+    EXPECT_EQ(contentOf(folder.path() / "link.atp"), "new");
+    EXPECT_EQ(std::filesystem::hard_link_count(target), 2u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    const auto owned = folder.write("owned.atp", "old");
+    ASSERT_EQ(::chown(owned.c_str(), unprivilegedUid(), unprivilegedGid()), 0);
+    ASSERT_EQ(::chmod(owned.c_str(), 0640), 0);
+    ASSERT_TRUE(replaceFileAtomically(owned, "new", error)) << error.message();
+    struct stat info {};
+    ASSERT_EQ(::stat(owned.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, unprivilegedUid());
+    EXPECT_EQ(info.st_gid, unprivilegedGid());
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A user may write another user's file that others may write, but cannot give the new file that
+// owner: the file is then rewritten in place and stays its owner's.
+TEST(ReplaceFileAtomically, RewritesInPlaceWhenTheOwnerCannotBeKept) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to set up a second user's folder";
+    }
+    const TemporaryFolder folder;
+    const auto target = folder.write("shared.atp", "old content");
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(folder.path().c_str(), unprivilegedUid(), unprivilegedGid()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    EXPECT_EQ(runUnprivileged([&] {
+                  std::error_code error;
+                  return replaceFileAtomically(target, "new", error) ? 0 : 1;
+              }),
+              0);
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(contentOf(target), "new");
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST(RegularFile, OnlyRegularFilesWithinTheBoundAreOpened) {

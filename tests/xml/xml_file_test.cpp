@@ -1,3 +1,4 @@
+#include "support/unprivileged.h"
 #include "xml/xml_document.h"
 
 #include <csignal>
@@ -87,16 +88,29 @@ TEST_F(XmlFile, ParseErrorInFileHasLineAndColumn) {
     EXPECT_EQ(result.column, 3);
 }
 
-TEST_F(XmlFile, FailedSaveLeavesThePreviousFileIntact) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root ignores folder permissions";
-    }
+// Root passes every permission check, so the saves run as an unprivileged user.
+TEST_F(XmlFile, SaveRefusedByPermissionsLeavesThePreviousFileIntact) {
     const fs::path path = m_dir / "job.atp";
     write(path, "previous");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(m_dir.c_str(), unprivilegedUid(), unprivilegedGid()), 0);
+        ASSERT_EQ(::chown(path.c_str(), unprivilegedUid(), unprivilegedGid()), 0);
+    }
+    const auto saveStatus = [&] {
+        return -runUnprivileged([&] {
+            XmlCtlDocument doc;
+            doc.Root().SetName("R");
+            return -doc.SaveFile(path);
+        });
+    };
+    // A read-only file in a writable folder: renaming over it would be allowed.
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(saveStatus(), xmlstatus::kFileShare);
+    EXPECT_EQ(read(path), "previous");
+    // A writable file in a read-only folder: no new file can be made beside it.
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::remove);
-    XmlCtlDocument doc;
-    doc.Root().SetName("R");
-    EXPECT_NE(doc.SaveFile(path), xmlstatus::kOk);
+    EXPECT_EQ(saveStatus(), xmlstatus::kFileShare);
     fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(read(path), "previous");
 }
