@@ -173,10 +173,13 @@ public:
     XmlResult LoadFile(const std::filesystem::path& path);
     // Parses text up to its first NUL byte.
     XmlResult ParseText(std::string_view text);
-    // Writes the document in its encoding mode. The file is replaced only once the new content is
-    // completely written: a failure leaves the previous file untouched. Returns a status.
+    // Writes the document in its encoding mode, streamed to disk. The file is replaced only once
+    // the new content is completely written (see FileReplacement): a failure leaves the previous
+    // file untouched. A read-only file gives kFileShare, a target that is not a regular file
+    // kFileWrite. Returns a status.
     int SaveFile(const std::filesystem::path& path) const;
-    // The document as the text SaveFile writes.
+    // The document as the text SaveFile writes. Levels nested deeper than 256 are written without
+    // indentation.
     std::string toText() const;
 
     XmlCtlElement& Root() { return *m_root; }

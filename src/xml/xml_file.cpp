@@ -6,6 +6,7 @@
 #include "xml/xml_arena.h"
 #include "xml/xml_document.h"
 #include "xml/xml_parser.h"
+#include "xml/xml_writer.h"
 
 #include <cerrno>
 #include <cstring>
@@ -104,20 +105,21 @@ XmlResult XmlCtlDocument::LoadFile(const std::filesystem::path& path) {
 }
 
 int XmlCtlDocument::SaveFile(const std::filesystem::path& path) const {
-    std::string text;
-    try {
-        text = toText();
-    } catch (const std::bad_alloc&) {
-        return xmlstatus::kAllocMemory;
-    }
     // Replacing by rename would bypass a read-only file's protection, so honour it first.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
         return xmlStatusFromErrno(errno);
     }
-    std::error_code error;
-    if (!replaceFileAtomically(path, text, error)) {
-        return error.category() == std::generic_category() ? saveStatusFromErrno(error.value())
-                                                           : xmlstatus::kFileWrite;
+    FileReplacement file(path);
+    try {
+        XmlWriter(m_encoding, [&file](std::string_view piece) {
+            file.write(piece);
+            return file.ok();
+        }).write(*m_root);
+    } catch (const std::bad_alloc&) {
+        return xmlstatus::kAllocMemory;
+    }
+    if (!file.commit()) {
+        return saveStatusFromErrno(file.error().value());
     }
     return xmlstatus::kOk;
 }

@@ -1,31 +1,16 @@
 // Writes a document in the fixed layout: one element per line, a space of indentation per level,
-// CR LF line ends, text before the children on a line of its own.
+// CR LF line ends, text before the children on a line of its own. The text goes out in pieces of
+// bounded size, so that writing a file never holds the whole of it in memory.
+
+#include "xml/xml_writer.h"
 
 #include "platform/cp1252.h"
 #include "xml/xml_chars.h"
 #include "xml/xml_document.h"
 
-#include <cstdio>
+#include <utility>
 
 namespace ravelin {
-
-class XmlWriter {
-public:
-    XmlWriter(Encoding encoding, std::string& out) : m_utf8(encoding == EncodingUtf8), m_out(out) {}
-
-    void writeDocument(const XmlCtlElement& root);
-
-private:
-    bool writeOpen(const XmlCtlElement& element, int depth);
-    void writeClose(const XmlCtlElement& element, int depth);
-    void writeEscaped(std::string_view text);
-    void writeEscapedIso(std::string_view text);
-    void writeEscapedUtf8(std::string_view text);
-    void indent(int depth) { m_out.append(static_cast<std::size_t>(depth), ' '); }
-
-    bool m_utf8;
-    std::string& m_out;
-};
 
 namespace {
 
@@ -141,6 +126,32 @@ void XmlWriter::writeClose(const XmlCtlElement& element, int depth) {
     m_out.append(">\r\n");
 }
 
+XmlWriter::XmlWriter(Encoding encoding, Sink sink)
+    : m_utf8(encoding == EncodingUtf8), m_sink(std::move(sink)) {
+    m_out.reserve(kPieceBytes);
+}
+
+void XmlWriter::indent(int depth) {
+    // Beyond the bound every line would repeat the blanks of all levels above it: a deep chain
+    // would grow with the square of its depth.
+    if (depth <= kMaxIndentedDepth) {
+        m_out.append(static_cast<std::size_t>(depth), ' ');
+    }
+}
+
+bool XmlWriter::flush() {
+    if (m_ok && !m_out.empty()) {
+        m_ok = m_sink(m_out);
+    }
+    m_out.clear();
+    return m_ok;
+}
+
+bool XmlWriter::write(const XmlCtlElement& root) {
+    writeDocument(root);
+    return flush();
+}
+
 // Iterative, so that deeply nested trees cannot exhaust the stack.
 void XmlWriter::writeDocument(const XmlCtlElement& root) {
     m_out.append("<?xml version=\"1.0\" encoding=\"");
@@ -149,6 +160,9 @@ void XmlWriter::writeDocument(const XmlCtlElement& root) {
     const XmlCtlElement* element = &root;
     int depth = 0;
     for (;;) {
+        if (m_out.size() >= kPieceBytes && !flush()) {
+            return;
+        }
         if (writeOpen(*element, depth)) {
             element = element->FirstChild();
             ++depth;
@@ -171,7 +185,10 @@ void XmlWriter::writeDocument(const XmlCtlElement& root) {
 
 std::string XmlCtlDocument::toText() const {
     std::string out;
-    XmlWriter(m_encoding, out).writeDocument(*m_root);
+    XmlWriter(m_encoding, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    }).write(*m_root);
     return out;
 }
 

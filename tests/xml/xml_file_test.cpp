@@ -45,10 +45,14 @@ TEST_F(XmlFile, SavesAndLoadsBack) {
     XmlCtlDocument doc;
     doc.Root().SetName("TASKPOOL");
     doc.Root().AddChildText("Grid", "200");
+    for (int i = 0; i < 10000; ++i) { // several pieces of the streamed output
+        doc.Root().AddChild("ITEM").AddAttrInt("N", i);
+    }
     ASSERT_EQ(doc.SaveFile(m_dir / "job.atp"), xmlstatus::kOk);
     XmlCtlDocument back;
     ASSERT_TRUE(back.LoadFile(m_dir / "job.atp").ok());
     EXPECT_EQ(back.toText(), read(m_dir / "job.atp"));
+    EXPECT_EQ(doc.toText(), read(m_dir / "job.atp"));
 }
 
 TEST_F(XmlFile, MissingFileAndFolderMapToStatuses) {

@@ -1,5 +1,9 @@
 #include "xml/xml_document.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace ravelin {
@@ -56,6 +60,32 @@ TEST(XmlWrite, Utf8ModeWritesCodePoints) {
     EXPECT_EQ(back.encoding(), EncodingUtf8);
     // The undefined byte 0x81 cannot survive: it went out as U+FFFF and comes back as a space.
     EXPECT_EQ(back.Root().AttrText("V"), "\x80<'|\xE4 ");
+}
+
+// Indenting every level would make a deep chain's text grow with the square of its depth.
+TEST(XmlWrite, LevelsDeeperThan256AreWrittenWithoutIndentation) {
+    constexpr int kDepth = 2000;
+    XmlCtlDocument doc;
+    XmlCtlElement* element = &doc.Root();
+    element->SetName("E");
+    for (int i = 0; i < kDepth; ++i) {
+        element = &element->AddChild("E");
+    }
+    const std::string text = doc.toText();
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2u * kDepth + 2);
+    EXPECT_EQ(lines[256], std::string(255, ' ') + "<E>\r"); // line 0 is the declaration
+    EXPECT_EQ(lines[257], std::string(256, ' ') + "<E>\r");
+    EXPECT_EQ(lines[258], "<E>\r");
+    EXPECT_EQ(lines.back(), "</E>\r");
+    EXPECT_LT(text.size(), 300'000u);
+    XmlCtlDocument back;
+    ASSERT_TRUE(back.ParseText(text).ok());
+    EXPECT_EQ(back.toText(), text);
 }
 
 TEST(XmlWrite, BlankTextIsNotWritten) {
