@@ -1,11 +1,13 @@
 #include "core/job_file.h"
 
+#include "core/object_names.h"
 #include "core/taskpool.h"
 #include "core/user_interface.h"
 #include "platform/cp1252.h"
 #include "xml/xml_document.h"
 
 #include <new>
+#include <unordered_map>
 
 namespace ravelin {
 
@@ -68,16 +70,34 @@ int readObjects(TASKPOOL& job, const XmlCtlElement& objects) {
     return 0;
 }
 
+// The job's objects by name, the first in job order for each name, as TASKPOOL::findObject
+// finds them; one search of the whole job per link would make loading quadratic.
+using ObjectsByName = std::unordered_map<std::string, OBJECT*>;
+
+ObjectsByName objectsByName(const TASKPOOL& job) {
+    ObjectsByName index;
+    index.reserve(job.objectCount());
+    for (const auto& object : job.objects()) {
+        index.emplace(objectNameKey(object->name()), object.get());
+    }
+    return index;
+}
+
 // The object a link end names, or null for a blank or unknown name.
-OBJECT* linkEnd(const TASKPOOL& job, const XmlCtlElement& link, std::string_view attr) {
-    std::string name = link.AttrText(attr, {}, kMaxNameLength);
-    return xmlIsBlank(name) ? nullptr : job.findObject(name);
+OBJECT* linkEnd(const ObjectsByName& objects, const XmlCtlElement& link, std::string_view attr) {
+    const std::string name = link.AttrText(attr, {}, kMaxNameLength);
+    if (xmlIsBlank(name)) {
+        return nullptr;
+    }
+    const auto found = objects.find(objectNameKey(name));
+    return found == objects.end() ? nullptr : found->second;
 }
 
 void readLinks(TASKPOOL& job, const XmlCtlElement& links) {
+    const ObjectsByName objects = objectsByName(job);
     for (auto* child = links.FirstChild(); child; child = child->NextSibling()) {
-        OBJECT* fromObject = linkEnd(job, *child, "FromObject");
-        OBJECT* toObject = linkEnd(job, *child, "ToObject");
+        OBJECT* fromObject = linkEnd(objects, *child, "FromObject");
+        OBJECT* toObject = linkEnd(objects, *child, "ToObject");
         if (!fromObject || !toObject) {
             continue;
         }
@@ -182,10 +202,11 @@ JobFileResult pasteJobText(TASKPOOL& job, std::string_view text) {
         }
         // Links were resolved among the pasted objects, so renaming cannot break them.
         std::vector<std::unique_ptr<LINK>> links = pasted.releaseLinks();
+        UniqueNames names(job, nullptr);
         for (auto& item : pasted.releaseObjects()) {
             OBJECT& object = job.appendObject(std::move(item));
             object.markSelected();
-            job.makeUniqueName(object);
+            object.setName(names.claim(object.name()));
         }
         for (auto& link : links) {
             job.appendLink(std::move(link));

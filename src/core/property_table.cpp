@@ -1,5 +1,7 @@
 #include "core/property_table.h"
 
+#include "core/object_names.h"
+
 #include <climits>
 
 namespace ravelin {
@@ -51,29 +53,6 @@ std::string_view trimBlanks(std::string_view text) {
     }
     return text;
 }
-
-namespace {
-
-unsigned char foldCp1252(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return static_cast<unsigned char>(c + 32);
-    }
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
-        return static_cast<unsigned char>(c + 32);
-    }
-    switch (c) {
-    case 0x8A: // S caron
-    case 0x8C: // OE ligature
-    case 0x8E: // Z caron
-        return static_cast<unsigned char>(c + 16);
-    case 0x9F: // Y diaeresis
-        return 0xFF;
-    default:
-        return c;
-    }
-}
-
-} // namespace
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {

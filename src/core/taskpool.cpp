@@ -1,5 +1,7 @@
 #include "core/taskpool.h"
 
+#include "core/object_names.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -149,46 +151,8 @@ void TASKPOOL::removeObject(OBJECT& object) {
     m_modified = true;
 }
 
-namespace {
-
-// Splits "Job12" into "Job" and 12; "Timer" gives n 2; the base loses trailing blanks.
-std::pair<std::string, long long> nameBaseAndNumber(std::string_view name) {
-    std::size_t digitsStart = name.size();
-    while (digitsStart > 0 && name[digitsStart - 1] >= '0' && name[digitsStart - 1] <= '9') {
-        --digitsStart;
-    }
-    long long next = 2;
-    if (digitsStart < name.size()) {
-        constexpr long long kCap = 1'000'000'000'000'000LL;
-        long long value = 0;
-        for (char digit : name.substr(digitsStart)) {
-            value = std::min(value * 10 + (digit - '0'), kCap);
-        }
-        next = value + 1;
-    }
-    std::string_view base = name.substr(0, digitsStart);
-    while (!base.empty() && static_cast<unsigned char>(base.back()) <= 32) {
-        base.remove_suffix(1);
-    }
-    return {std::string(base), next};
-}
-
-} // namespace
-
 std::string TASKPOOL::uniqueName(const OBJECT& object) const {
-    if (!findObject(object.name(), &object)) {
-        return object.name();
-    }
-    auto [base, number] = nameBaseAndNumber(object.name());
-    for (;; ++number) {
-        std::string suffix = " " + std::to_string(number);
-        // Names are cut to their width; the number must survive the cut or the loop never ends.
-        std::string candidate =
-            base.substr(0, std::min(base.size(), kMaxNameLength - suffix.size())) + suffix;
-        if (!findObject(candidate, &object)) {
-            return candidate;
-        }
-    }
+    return UniqueNames(*this, &object).claim(object.name());
 }
 
 } // namespace ravelin

@@ -1,5 +1,6 @@
 #include "core/catalogue.h"
 #include "core/object_families.h"
+#include "core/object_names.h"
 #include "core/result_variables.h"
 #include "core/taskpool.h"
 #include "core/test_kinds.h"
@@ -177,6 +178,30 @@ TEST(ObjectModel, UniqueNamesCountOnFromTrailingDigits) {
         OBJECT& added = addObject(job, kTestEvent, c.name);
         job.makeUniqueName(added);
         EXPECT_EQ(added.name(), c.expected) << c.name;
+    }
+}
+
+// Pasting names many objects in one go and skips numbers it already found taken; the names must
+// be exactly those that naming the objects one at a time gives.
+TEST(ObjectModel, NamingManyObjectsAtOnceMatchesNamingThemOneByOne) {
+    const std::string pool[] = {"Copy",  "copy ",  "Copy 2", "Copy 5",
+                                "Copy9", "Copy 3", "Other",  "Copy 4"};
+    TASKPOOL batch(testKinds());
+    TASKPOOL single(testKinds());
+    for (TASKPOOL* job : {&batch, &single}) {
+        addObject(*job, kTestEvent, "Copy");
+        addObject(*job, kTestEvent, "Copy 3");
+    }
+    UniqueNames names(batch, nullptr);
+    unsigned seed = 7;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::string& name = pool[(seed >> 16) % std::size(pool)];
+        const std::string claimed = names.claim(name);
+        addObject(batch, kTestEvent, claimed);
+        OBJECT& added = addObject(single, kTestEvent, name);
+        single.makeUniqueName(added);
+        ASSERT_EQ(claimed, added.name()) << "claim " << i << " of " << name;
     }
 }
 
