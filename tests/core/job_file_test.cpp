@@ -97,6 +97,7 @@ TEST_F(JobFileTest, SavedJobLoadsBackIdenticallyByteForByte) {
     ASSERT_EQ(saveJobFile(job, first, false, ui), 0);
     TASKPOOL loaded(testKinds());
     ASSERT_EQ(loadJobFile(loaded, first, ui), 0);
+    EXPECT_FALSE(loaded.modified());
     auto second = folder.path() / "second.atp";
     ASSERT_EQ(saveJobFile(loaded, second, false, ui), 0);
     EXPECT_EQ(readBytes(first), readBytes(second));

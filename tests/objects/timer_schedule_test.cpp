@@ -84,6 +84,8 @@ TEST(TimerScheduleTest, DayRules) {
         {"last Friday: 16 Feb", secondMondayLastFriday, at(2001, 2, 16), false},
         {"last Friday: a fifth one, 30 Mar", secondMondayLastFriday, at(2001, 3, 30), true},
         {"last Friday: 23 Mar", secondMondayLastFriday, at(2001, 3, 23), false},
+        {"last Friday: 24 Aug, a week before the 31st", secondMondayLastFriday, at(2001, 8, 24),
+         false},
         {"yearly: 29 Feb 2000", leapDay, at(2000, 2, 29), true},
         {"yearly: 28 Feb 2001", leapDay, at(2001, 2, 28), false},
         {"yearly: 1 Mar 2001", leapDay, at(2001, 3, 1), false},

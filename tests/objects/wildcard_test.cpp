@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         WildcardCase{"report.txt", "report.txt", true, true},
         WildcardCase{"REPORT.TXT", "report.txt", true, true},
         WildcardCase{"report.txt2", "report.txt", false, false},
-        WildcardCase{"\xC4pfel", "\xE4pfel", false, true}, // Windows-1252 umlauts fold too
+        WildcardCase{"report.txt", "report*.txt", true, true}, // the star may take nothing
+        WildcardCase{"\xC4pfel", "\xE4pfel", false, true},     // Windows-1252 umlauts fold too
         WildcardCase{"a*b", "a\\*b", false, false}, WildcardCase{"", "*", false, true},
         WildcardCase{"x", "", false, false}));
 

@@ -49,17 +49,17 @@ TEST(XmlWrite, Utf8ModeWritesCodePoints) {
     XmlCtlDocument doc;
     doc.setEncoding(EncodingUtf8);
     doc.Root().SetName("R");
-    doc.Root().AddAttr("V", "\x80<'|\xE4\x81");
+    doc.Root().AddAttr("V", "\x80<&'|\xE4\x81");
     const std::string text = doc.toText();
     EXPECT_EQ(text.substr(0, 39), "<?xml version=\"1.0\" encoding=\"UTF8\"?>\r\n");
-    EXPECT_NE(text.find("V=\"\xE2\x82\xAC&#x3c;&#x27;&#x7c;\xC3\xA4\xEF\xBF\xBF\""),
+    EXPECT_NE(text.find("V=\"\xE2\x82\xAC&#x3c;&#x26;&#x27;&#x7c;\xC3\xA4\xEF\xBF\xBF\""),
               std::string::npos)
         << text;
     XmlCtlDocument back;
     ASSERT_TRUE(back.ParseText(text).ok());
     EXPECT_EQ(back.encoding(), EncodingUtf8);
     // The undefined byte 0x81 cannot survive: it went out as U+FFFF and comes back as a space.
-    EXPECT_EQ(back.Root().AttrText("V"), "\x80<'|\xE4 ");
+    EXPECT_EQ(back.Root().AttrText("V"), "\x80<&'|\xE4 ");
 }
 
 // Indenting every level would make a deep chain's text grow with the square of its depth.
