@@ -8,6 +8,7 @@
 #include "dialogs/delete_files_dialog.h"
 #include "dialogs/http_request_dialog.h"
 #include "dialogs/immediate_dialog.h"
+#include "dialogs/odbc_dialog.h"
 #include "dialogs/popup_dialog.h"
 #include "dialogs/read_file_dialog.h"
 #include "dialogs/receive_mail_dialog.h"
@@ -18,6 +19,7 @@
 #include "dialogs/wait_dialog.h"
 #include "dialogs/write_file_dialog.h"
 #include "dialogs/write_log_dialog.h"
+#include "dialogs/xml_dialog.h"
 
 namespace ravelin {
 
@@ -46,6 +48,8 @@ const PropertyDialogs& standardPropertyDialogs() {
         table.add(KindCode::SendMail, openSendMailDialog);
         table.add(KindCode::ReceiveMail, openReceiveMailDialog);
         table.add(KindCode::HttpRequest, openHttpRequestDialog);
+        table.add(KindCode::Odbc, openOdbcDialog);
+        table.add(KindCode::Xml, openXmlDialog);
         return table;
     }();
     return dialogs;

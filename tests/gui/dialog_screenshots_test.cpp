@@ -78,6 +78,19 @@ void sampleHttpRequest(OBJECT& object) {
     object.SetPropertyByName("timeout", "20");
 }
 
+void sampleOdbc(OBJECT& object) {
+    object.SetPropertyByName("Datasource", "Driver=SQLite3;Database={Par.Daten}/bestellungen.db");
+    object.SetPropertyByName("Statement", "SELECT nr, kunde, betrag, faellig\nFROM bestellungen\n"
+                                          "WHERE kunde = '{Kunde}'\nORDER BY nr");
+    object.SetPropertyByName("MultiExecute", "1");
+}
+
+void sampleXml(OBJECT& object) {
+    object.SetPropertyByName("Content", "{Datei.FileContent}");
+    object.SetPropertyByName("DataTag", "item");
+    object.SetPropertyByName("MultiExecute", "1");
+}
+
 // One row per dialog.
 const Screenshot kScreenshots[] = {
     {"timer", KindCode::Timer, weeklyRepeatedTimer},
@@ -96,6 +109,8 @@ const Screenshot kScreenshots[] = {
     {"send_mail", KindCode::SendMail, sampleSendMail},
     {"receive_mail", KindCode::ReceiveMail, sampleReceiveMail},
     {"http_request", KindCode::HttpRequest, sampleHttpRequest},
+    {"odbc", KindCode::Odbc, sampleOdbc},
+    {"xml", KindCode::Xml, sampleXml},
 };
 
 // The installed German texts beside the test program.
