@@ -120,12 +120,14 @@ void BM_IsqlBatchRows(benchmark::State& state) {
 }
 BENCHMARK(BM_IsqlBatchRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument 1: every element's text and attributes become variables; 0: the walk alone.
 void BM_XmlActionElements(benchmark::State& state) {
     const BenchData& data = BenchData::instance();
     bench::BenchRun run;
     auto& action =
         dynamic_cast<ACTION_XML&>(run.job.appendObject(run.job.createObject(KindCode::Xml)));
     action.setSettings({"{Text}", "order", true, true});
+    action.SetPropertyByName("CreateVars", state.range(0) != 0 ? "1" : "0");
     std::int64_t elements = 0;
     for (auto _ : state) {
         VARLIST store = run.globals.makeStore();
@@ -139,7 +141,7 @@ void BM_XmlActionElements(benchmark::State& state) {
     state.counters["elements"] =
         benchmark::Counter(static_cast<double>(elements), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_XmlActionElements)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XmlActionElements)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PythonEtreeElements(benchmark::State& state) {
     const BenchData& data = BenchData::instance();
