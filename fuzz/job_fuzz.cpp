@@ -1,5 +1,6 @@
-// Any bytes given as a job must load or fail cleanly; a job that loads must save to text that
-// loads again into the same job.
+// Any bytes given as a job must load or fail cleanly. A job that loads must save to text that
+// loads again, and saving must settle: the first rounds may drop what the file cannot carry (a
+// monthly day list of only zeros reads back as day 1), after that the text must stay the same.
 
 #include "core/job_file.h"
 #include "core/taskpool.h"
@@ -7,14 +8,35 @@
 #include "xml/xml_document.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
+
+constexpr int kSettlingRounds = 4;
 
 bool load(ravelin::TASKPOOL& job, std::string_view text) {
     ravelin::XmlCtlDocument doc;
     return doc.ParseText(text).ok() && doc.Root().NameIs("TASKPOOL") &&
            ravelin::readJobElement(job, doc.Root()) == 0;
+}
+
+// The text the job settles on after a few rounds of saving and loading; aborts when a saved job
+// does not load or the text keeps changing.
+std::string settledText(const ravelin::TASKPOOL& job) {
+    std::string text = ravelin::jobText(job, false);
+    for (int round = 0; round < kSettlingRounds; ++round) {
+        ravelin::TASKPOOL again(ravelin::standardKinds());
+        if (!load(again, text)) {
+            std::abort();
+        }
+        std::string next = ravelin::jobText(again, false);
+        if (next == text) {
+            return text;
+        }
+        text = std::move(next);
+    }
+    std::abort();
 }
 
 } // namespace
@@ -25,11 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (!load(job, input)) {
         return 0;
     }
-    const std::string saved = ravelin::jobText(job, false);
-    ravelin::TASKPOOL again(ravelin::standardKinds());
-    if (!load(again, saved) || ravelin::jobText(again, false) != saved) {
-        std::abort();
-    }
+    const std::string saved = settledText(job);
     ravelin::TASKPOOL pasted(ravelin::standardKinds());
     ravelin::pasteJobText(pasted, saved);
     ravelin::pasteJobText(pasted, saved);

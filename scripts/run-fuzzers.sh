@@ -14,6 +14,12 @@ for fuzzer in build-fuzz/bin/*_fuzz; do
     work="build-fuzz/corpus-$name"
     mkdir -p "$work"
     cp -n fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
+    if [ "$name" = job ]; then
+        # The example jobs show every kind as people configure it.
+        for example in examples/*/*.atp; do
+            cp -n "$example" "$work/example-$(basename "$example")"
+        done
+    fi
     echo "fuzzing $name for $seconds s"
     "$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \
         -artifact_prefix=build-fuzz/ "$work" 2>&1 | tail -n 12
