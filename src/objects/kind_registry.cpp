@@ -16,6 +16,7 @@
 #include "objects/net/action_send_mail.h"
 #include "objects/system/action_assign.h"
 #include "objects/system/action_popup.h"
+#include "objects/system/action_run.h"
 #include "objects/system/action_wait.h"
 #include "objects/system/action_write_log.h"
 
@@ -47,6 +48,8 @@ constexpr KindInfo kStandardKinds[] = {
      "Mail empfangen", &makeObject<ACTION_RECEIVE_MAIL>},
     {"RENAME-FILES", KindCode::RenameFiles, ObjectFamily::Action, "ActionRenameFiles", 3305,
      "Dateien umbenennen", &makeObject<ACTION_RENAME_FILES>},
+    {"RUN", KindCode::Run, ObjectFamily::Action, "ActionRun", 3301, "Programm starten",
+     &makeObject<ACTION_RUN>},
     {"SEND-MAIL", KindCode::SendMail, ObjectFamily::Action, "ActionSendMail", 3306,
      "Mail versenden", &makeObject<ACTION_SEND_MAIL>},
     {"STOP", KindCode::Stop, ObjectFamily::FlowControl, "FlowCtlStop", 3312, "Stop",
