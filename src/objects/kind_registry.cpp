@@ -15,8 +15,10 @@
 #include "objects/net/action_receive_mail.h"
 #include "objects/net/action_send_mail.h"
 #include "objects/system/action_assign.h"
+#include "objects/system/action_boot.h"
 #include "objects/system/action_popup.h"
 #include "objects/system/action_run.h"
+#include "objects/system/action_service_control.h"
 #include "objects/system/action_wait.h"
 #include "objects/system/action_write_log.h"
 
@@ -28,6 +30,8 @@ namespace {
 constexpr KindInfo kStandardKinds[] = {
     {"ASSIGN", KindCode::Assign, ObjectFamily::Action, "ActionAssign", 3317, "Variablenzuweisung",
      &makeObject<ACTION_ASSIGN>},
+    {"BOOT", KindCode::Boot, ObjectFamily::Action, "ActionBoot", 3300, "Neustart des Computers",
+     &makeObject<ACTION_BOOT>},
     {"CONDITION", KindCode::Condition, ObjectFamily::FlowControl, "", 3311, "Bedingung",
      &makeObject<FLOWCTL_CONDITION>},
     {"COPY-FILES", KindCode::CopyFiles, ObjectFamily::Action, "ActionCopyFiles", 3303,
@@ -52,6 +56,8 @@ constexpr KindInfo kStandardKinds[] = {
      &makeObject<ACTION_RUN>},
     {"SEND-MAIL", KindCode::SendMail, ObjectFamily::Action, "ActionSendMail", 3306,
      "Mail versenden", &makeObject<ACTION_SEND_MAIL>},
+    {"SERVICE-CONTROL", KindCode::ServiceControl, ObjectFamily::Action, "ActionServiceControl",
+     3316, "Dienststeuerung", &makeObject<ACTION_SERVICE_CONTROL>},
     {"STOP", KindCode::Stop, ObjectFamily::FlowControl, "FlowCtlStop", 3312, "Stop",
      &makeObject<FLOWCTL_STOP>},
     {"TIMER", KindCode::Timer, ObjectFamily::Event, "EventTimer", 3302, "Timer",
