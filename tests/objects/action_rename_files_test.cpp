@@ -76,6 +76,18 @@ TEST_F(RenameFilesTest, ExistingTargetFailsThatFileOnly) {
     EXPECT_EQ(levelOf("RenameFileFailed"), 3);
 }
 
+TEST_F(RenameFilesTest, ARenameToTheSameNameIsDoneWithNothingToDo) {
+    // Matching ignores case, so the pair selects b.txt too and names it as it already is.
+    folder.write("tree/A.TXT", "a");
+    folder.write("tree/b.txt", "b");
+    runToEnd(renamer("*.TXT\t*.txt"));
+    EXPECT_EQ(filesBelow(at("tree")), (std::vector<std::string>{"A.txt", "b.txt"}));
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+    EXPECT_EQ(store.numberOf("FilesRenamed"), 2);
+    EXPECT_EQ(store.numberOf("FilesNotRenamed"), 0);
+    EXPECT_TRUE(linesOf("RenameFileFailed").empty());
+}
+
 TEST_F(RenameFilesTest, AgeFilterAndSubDirsLimitTheSelection) {
     folder.write("tree/new.txt", "x");
     age(folder.write("tree/old.txt", "x"), std::chrono::hours(30));

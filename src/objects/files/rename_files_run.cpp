@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <optional>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <vector>
@@ -25,6 +26,9 @@ struct RenameEntry {
 } // namespace
 
 int renameNoReplace(std::string_view oldPath, std::string_view newPath) {
+    if (oldPath == newPath) {
+        return 0; // the file already has the name asked for
+    }
     const std::filesystem::path from = pathFromCp1252(oldPath);
     const std::filesystem::path to = pathFromCp1252(newPath);
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
@@ -67,12 +71,20 @@ void runRenameFiles(const RenameFilesJob& job, WorkerContext& context) {
         entries.push_back(std::move(item));
         return false;
     };
+    std::vector<std::string> folders;
     for (const std::string_view line : listLines(settings.folders)) {
+        std::optional<std::string> folder = folderPathOrRefusal(line, context);
+        if (!folder) {
+            context.variables().setReturnCode(returncode::kError);
+            return;
+        }
+        folders.push_back(std::move(*folder));
+    }
+    for (const std::string& folder : folders) {
         if (context.stopRequested()) {
             return;
         }
-        walkFolder(folderPath(line, context.variables()), settings.subDirs, FolderReports::None,
-                   take);
+        walkFolder(folder, settings.subDirs, FolderReports::None, take);
     }
     std::uint64_t renamed = 0;
     std::uint64_t failed = 0;
