@@ -4,7 +4,9 @@
 // syslog daemon otherwise. Jobs write entries through this interface so that tests can hand in
 // a recording one.
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace ravelin {
 
@@ -20,15 +22,25 @@ struct SystemLogEntry {
 class SystemLog {
 public:
     virtual ~SystemLog() = default;
-    // Files one entry. False when the log could not take it (no journal socket accepting it);
-    // syslog gives no such answer and counts as taken.
+    // Files one entry. False when the log could not take it.
     virtual bool write(const SystemLogEntry& entry) = 0;
 };
 
-// The journal when /run/systemd/journal/socket exists, else syslog(3). Thread-safe.
+// Where the machine's log daemons take entries.
+struct SystemLogSockets {
+    std::string journal = "/run/systemd/journal/socket"; // the journal's native protocol
+    std::string syslog = "/dev/log";                     // the classic syslog protocol
+};
+
+// Sends each entry to the journal and, when the journal does not take it, to the syslog daemon;
+// false when neither took it (no daemon listening, say). Thread-safe.
 class PlatformSystemLog final : public SystemLog {
 public:
+    explicit PlatformSystemLog(SystemLogSockets sockets = {}) : m_sockets(std::move(sockets)) {}
     bool write(const SystemLogEntry& entry) override;
+
+private:
+    SystemLogSockets m_sockets;
 };
 
 // The machine's log, for runs that were not handed one of their own. Lives for the program.
