@@ -37,8 +37,9 @@ constexpr std::string_view kUsage =
     "\n"
     "On a terminal a break point asks how to go on; without one it is passed with a notice.\n"
     "Exit status: 0 after the run, 1 when the job cannot be loaded or started, 2 for bad\n"
-    "arguments, 130 after Ctrl+C.\n";
+    "arguments, 4 when the run ended for lack of memory, 130 after Ctrl+C.\n";
 
+constexpr int kExitOutOfMemory = 4;
 constexpr int kExitInterrupted = 130;
 
 struct RunOptions {
@@ -188,6 +189,9 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
         run.runUntil(stop, [&] { return options.untilIdle && run.idle(); });
     }
     run.end();
+    if (run.outOfMemory()) {
+        return kExitOutOfMemory;
+    }
     return InterruptHandler::interrupted() ? kExitInterrupted : 0;
 }
 

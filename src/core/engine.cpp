@@ -70,6 +70,7 @@ int Engine::step() {
         tokens.removeDone();
         return progress;
     } catch (const std::bad_alloc&) {
+        m_outOfMemory = true;
         m_job.runContext()->ui.errorBox(BoxKind::Error, "AllocMemory");
         return kEndRun;
     }
@@ -171,6 +172,7 @@ int Engine::followLinks(OBJECT& object, VARLIST& variables, bool consume) {
         }
         return 0;
     } catch (const std::bad_alloc&) {
+        m_outOfMemory = true;
         m_job.runContext()->ui.errorBox(BoxKind::Error, "AllocMemory");
         return kEndRun;
     }

@@ -45,6 +45,8 @@ public:
     // has nothing more to do. A token held by an inactive object counts as nothing to do,
     // because it can never start.
     bool idle() const;
+    // Whether the run was ended because memory ran out.
+    bool outOfMemory() const { return m_outOfMemory; }
 
     // Creates a pending token for every active link leaving object's chosen plug, each with a
     // copy of variables; the last one takes variables over when consume is set. Returns 0, or
@@ -79,6 +81,7 @@ private:
     // Shared by every event that fires in one step; emptied before each step.
     VARLIST m_eventStore;
     bool m_prepared = false;
+    bool m_outOfMemory = false;
 };
 
 } // namespace ravelin

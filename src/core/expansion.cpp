@@ -2,6 +2,9 @@
 
 #include "core/variable.h"
 #include "core/varlist.h"
+#include "platform/bounded_text.h"
+
+#include <algorithm>
 
 namespace ravelin {
 
@@ -25,21 +28,34 @@ bool isReferenceName(std::string_view name) {
 }
 
 // One pass: the parts between references copied, each reference replaced by what value gives
-// for its variable.
+// for its variable. The result never grows past limit: it is bounded while it is built, not
+// after.
 template <typename ValueOf>
-std::string replaceReferences(std::string_view text, const VARLIST& store, ValueOf valueOf) {
-    std::string result;
-    result.reserve(text.size());
+Expansion replaceReferences(std::string_view text, const VARLIST& store, std::size_t limit,
+                            MissingVariables missing, ValueOf valueOf) {
+    Expansion result;
+    result.text.reserve(std::min(text.size(), limit));
     std::size_t copied = 0;
+    const auto append = [&](std::string_view part) {
+        result.cut = !appendBounded(result.text, part, limit);
+        return !result.cut;
+    };
     for (auto ref = findReference(text); ref; ref = findReference(text, ref->end)) {
-        result.append(text.substr(copied, ref->begin - copied));
-        if (const VARIABLE* variable = store.find(ref->name)) {
-            VARIABLE scratch;
-            result.append(valueOf(store.current(*variable, scratch)));
+        if (!append(text.substr(copied, ref->begin - copied))) {
+            return result;
         }
         copied = ref->end;
+        if (const VARIABLE* variable = store.find(ref->name)) {
+            VARIABLE scratch;
+            if (!append(valueOf(store.current(*variable, scratch)))) {
+                return result;
+            }
+        } else if (missing == MissingVariables::Stop) {
+            result.missing = text.substr(ref->begin, ref->end - ref->begin);
+            return result;
+        }
     }
-    result.append(text.substr(copied));
+    append(text.substr(copied));
     return result;
 }
 
@@ -61,24 +77,37 @@ std::optional<Reference> findReference(std::string_view text, std::size_t from) 
     return Reference{open, close + 1, name};
 }
 
-std::string expandText(std::string_view text, const VARLIST& store) {
-    std::string current(text);
-    for (int pass = 0; pass < kMaxExpansionPasses; ++pass) {
-        if (!findReference(current) || (pass > 0 && current.size() > kMaxRepeatedExpansionSize)) {
-            break;
+Expansion expandText(std::string_view text, const VARLIST& store, std::size_t maxLength,
+                     MissingVariables missing) {
+    // A later pass may still shorten the text (a reference to an empty value), so the passes
+    // work up to the general bound and only the result is cut to the field's length.
+    const std::size_t passLimit = std::max(text.size(), kMaxExpansionSize);
+    Expansion current;
+    current.text = text;
+    for (int pass = 0; pass < kMaxExpansionPasses && findReference(current.text); ++pass) {
+        Expansion next = replaceReferences(current.text, store, passLimit, missing,
+                                           [](const VARIABLE& v) { return v.text(); });
+        if (!next.missing.empty()) {
+            return next;
         }
-        std::string next =
-            replaceReferences(current, store, [](const VARIABLE& v) { return v.text(); });
-        if (next == current) {
+        if (next.text == current.text) {
             break;
         }
         current = std::move(next);
+        if (current.cut) {
+            break;
+        }
+    }
+    if (current.text.size() > maxLength) {
+        current.text.resize(maxLength);
+        current.cut = true;
     }
     return current;
 }
 
-std::string expandBytes(std::string_view text, const VARLIST& store) {
-    return replaceReferences(text, store, [](const VARIABLE& v) { return v.bytes(); });
+Expansion expandBytes(std::string_view text, const VARLIST& store, std::size_t maxLength) {
+    return replaceReferences(text, store, maxLength, MissingVariables::Empty,
+                             [](const VARIABLE& v) { return v.bytes(); });
 }
 
 } // namespace ravelin

@@ -24,15 +24,34 @@ std::optional<Reference> findReference(std::string_view text, std::size_t from =
 
 // Passes of expansion stop after this many, so that a value referring to itself cannot hang.
 inline constexpr int kMaxExpansionPasses = 64;
-// No further pass starts on a text longer than this: a value that refers to itself twice would
-// otherwise double in size on every pass.
-inline constexpr std::size_t kMaxRepeatedExpansionSize = std::size_t{1} << 20;
+// Longest text an expansion builds: a pass stops adding to its result here, so that values that
+// refer to themselves, or chains of assignments that each multiply a value, cannot exhaust memory.
+inline constexpr std::size_t kMaxExpansionSize = std::size_t{1} << 20;
 
-// Replaces references by the variables' text forms (missing ones by nothing) and repeats on the
-// result while it holds references, until a pass changes nothing, kMaxExpansionPasses passes
-// are done, or the text outgrows kMaxRepeatedExpansionSize.
-std::string expandText(std::string_view text, const VARLIST& store);
-// One pass replacing references by the variables' bytes (missing ones by nothing).
-std::string expandBytes(std::string_view text, const VARLIST& store);
+// What a reference to a variable that does not exist becomes.
+enum class MissingVariables {
+    Empty, // nothing
+    Stop,  // the expansion stops and names the reference
+};
+
+struct Expansion {
+    std::string text;
+    // The expanded text was longer than the limit asked for: text holds its first part.
+    bool cut = false;
+    // With MissingVariables::Stop: the first reference that names no variable ("{name}"); text is
+    // then incomplete.
+    std::string missing;
+};
+
+// Replaces references by the variables' text forms and repeats on the result while it holds
+// references, until a pass changes nothing, kMaxExpansionPasses passes are done or the text
+// reaches kMaxExpansionSize. The result keeps at most maxLength characters (a field expands only
+// up to what it keeps).
+Expansion expandText(std::string_view text, const VARLIST& store,
+                     std::size_t maxLength = kMaxExpansionSize,
+                     MissingVariables missing = MissingVariables::Empty);
+// One pass replacing references by the variables' bytes (missing ones by nothing), at most
+// maxLength bytes.
+Expansion expandBytes(std::string_view text, const VARLIST& store, std::size_t maxLength);
 
 } // namespace ravelin

@@ -87,6 +87,9 @@ public:
     const DATETIME& startTime() const { return m_startTime; }
     // See Engine::idle().
     bool idle() const { return m_engine.idle(); }
+    // Whether the run was ended because memory ran out (a failure, unlike a run that was
+    // stopped or aborted at a break point).
+    bool outOfMemory() const { return m_engine.outOfMemory(); }
 
     // Steps at once while tokens make progress; otherwise waits up to kIdleWait for stop or a
     // wake and asks finished (when given) whether to end. Returns why the loop ended; the run

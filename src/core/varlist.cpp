@@ -149,7 +149,7 @@ void VARLIST::setDoubleOfResult(std::string_view qualifier, std::string_view nam
 
 void VARLIST::setExpandedTextOfResult(std::string_view qualifier, std::string_view name,
                                       std::string_view text) {
-    setTextOfResult(qualifier, name, cut(expand(text), kMaxExpandedResult));
+    setTextOfResult(qualifier, name, expand(text, kMaxExpandedResult));
 }
 
 void VARLIST::copyVariable(std::string_view target, std::string_view source) {
@@ -216,12 +216,12 @@ std::string VARLIST::returnCodeText(const Catalogue& catalogue) const {
     return ravelin::returnCodeText(m_returnCode, catalogue);
 }
 
-std::string VARLIST::expand(std::string_view text) const {
-    return expandText(text, *this);
+std::string VARLIST::expand(std::string_view text, std::size_t maxLength) const {
+    return expandText(text, *this, maxLength).text;
 }
 
-std::string VARLIST::expandToBytes(std::string_view text) const {
-    return expandBytes(text, *this);
+Expansion VARLIST::expandToBytes(std::string_view text, std::size_t maxLength) const {
+    return expandBytes(text, *this, maxLength);
 }
 
 std::string VARLIST::describe(std::size_t maxChars) const {

@@ -5,6 +5,7 @@
 // regard to ASCII letter case. Names starting with "Sys.", "Env." or "Par." are looked up in the
 // global stores the store points to, which makes those visible through every store.
 
+#include "core/expansion.h"
 #include "core/user_interface.h"
 #include "core/variable.h"
 
@@ -90,10 +91,11 @@ public:
     std::string returnCodeText(const Catalogue& catalogue) const;
 
     // text with every reference "{name}" replaced by the variable's text form, repeated while
-    // the result still holds references (bounded; see expansion.h).
-    std::string expand(std::string_view text) const;
-    // One pass replacing each reference by the variable's bytes (zero bytes kept).
-    std::string expandToBytes(std::string_view text) const;
+    // the result still holds references (bounded; see expansion.h), cut to maxLength.
+    std::string expand(std::string_view text, std::size_t maxLength = kMaxExpansionSize) const;
+    // One pass replacing each reference by the variable's bytes (zero bytes kept), at most
+    // maxLength bytes.
+    Expansion expandToBytes(std::string_view text, std::size_t maxLength) const;
     // One line "name=value" per variable joined by ", ", Text values in double quotes, Binary
     // values in brackets, values of 100 characters or more cut to 100 followed by "...";
     // cut to maxChars.

@@ -16,6 +16,7 @@
 #include "support/recording_user_interface.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,13 @@ public:
     int ChosenPlug() override { return plugIdWithVal(0); }
 };
 
+// Runs out of memory when it starts.
+class HungryAction final : public ACTION {
+public:
+    using ACTION::ACTION;
+    void Start(VARLIST& /*variables*/) override { throw std::bad_alloc(); }
+};
+
 class RefusingAction final : public ACTION {
 public:
     using ACTION::ACTION;
@@ -140,6 +148,7 @@ inline constexpr KindCode kMulti{101};
 inline constexpr KindCode kBusy{102};
 inline constexpr KindCode kRefusing{103};
 inline constexpr KindCode kSlow{104};
+inline constexpr KindCode kHungry{105};
 inline constexpr KindCode kStop{301};
 inline constexpr KindCode kFork{300};
 
@@ -147,6 +156,7 @@ inline const KindTable& engineKinds() {
     static constexpr KindInfo rows[] = {
         {"BUSY", kBusy, ObjectFamily::Action, "", 1, "Busy", &makeObject<BusyAction>},
         {"FORK", kFork, ObjectFamily::FlowControl, "", 2, "Fork", &makeObject<FalseFork>},
+        {"HUNGRY", kHungry, ObjectFamily::Action, "", 10, "Hungry", &makeObject<HungryAction>},
         {"LATER", kLater, ObjectFamily::Event, "", 3, "Later", &makeObject<LaterEvent>},
         {"MULTI", kMulti, ObjectFamily::Action, "", 4, "Multi", &makeObject<MultiAction>},
         {"ONCE", kOnce, ObjectFamily::Event, "", 5, "Once", &makeObject<OnceEvent>},

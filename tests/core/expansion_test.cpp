@@ -96,9 +96,47 @@ TEST_F(ExpansionTest, SelfReferencesEnd) {
     EXPECT_EQ(m_store.expand("{Ping}"), "{Ping}"); // after an even number of passes
 
     m_store.setText("Twice", "{Twice}{Twice}");
-    const std::string grown = m_store.expand("{Twice}");
-    EXPECT_GT(grown.size(), kMaxRepeatedExpansionSize);
-    EXPECT_LE(grown.size(), 2 * kMaxRepeatedExpansionSize + 16);
+    EXPECT_EQ(m_store.expand("{Twice}").size(), kMaxExpansionSize);
+}
+
+TEST_F(ExpansionTest, OnePassIsBoundedWhileItIsBuilt) {
+    // A hundred references to a 100,000-character value would make ten million characters.
+    m_store.setText("Big", std::string(100000, 'b'));
+    std::string hundred;
+    for (int i = 0; i < 100; ++i) {
+        hundred += "{Big}";
+    }
+    const Expansion whole = expandText(hundred, m_store);
+    EXPECT_EQ(whole.text.size(), kMaxExpansionSize);
+    EXPECT_TRUE(whole.cut);
+    // A field expands only up to the length it keeps.
+    const Expansion field = expandText("x{Big}", m_store, 511);
+    EXPECT_EQ(field.text, "x" + std::string(510, 'b'));
+    EXPECT_TRUE(field.cut);
+    EXPECT_FALSE(expandText("x{Big}", m_store, 100001).cut);
+    const Expansion bytes = expandBytes(hundred, m_store, 250000);
+    EXPECT_EQ(bytes.text.size(), 250000u);
+    EXPECT_TRUE(bytes.cut);
+}
+
+TEST_F(ExpansionTest, MissingVariablesCanStopTheExpansionAndNameTheReference) {
+    m_store.setText("Base", "{Par.Base}/sub");
+    m_store.setText("Here", "/srv");
+    struct Case {
+        const char* text;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"{Here}/tmp/x", ""},
+        {"{Par.Base}/tmp/x", "{Par.Base}"},
+        {"{Here}{Base}/x", "{Par.Base}"}, // found in a later pass
+        {"{not valid}{Nowhere}", ""},     // no reference after an invalid pair
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(expandText(c.text, m_store, 511, MissingVariables::Stop).missing, c.missing)
+            << c.text;
+    }
+    EXPECT_EQ(expandText("{Par.Base}/tmp/x", m_store).text, "/tmp/x");
 }
 
 TEST_F(ExpansionTest, ExpandToBytesIsOnePassWithRawValues) {
@@ -106,7 +144,8 @@ TEST_F(ExpansionTest, ExpandToBytesIsOnePassWithRawValues) {
     m_store.setInteger("Month", 3);
     m_store.find("Month")->setWidth(2);
     m_store.setText("Ref", "{Month}");
-    EXPECT_EQ(m_store.expandToBytes("<{Blob}|{Month}|{Ref}|{None}>"), "<a\0b|3|{Month}|>"s);
+    EXPECT_EQ(m_store.expandToBytes("<{Blob}|{Month}|{Ref}|{None}>", 100).text,
+              "<a\0b|3|{Month}|>"s);
     EXPECT_EQ(m_store.expand("<{Blob}>"), "<a>");
 }
 

@@ -57,8 +57,8 @@ struct PopupJob {
 void showPopup(const PopupJob& job, WorkerContext& context) {
     VARLIST& variables = context.variables();
     PopupRequest request;
-    request.text = variables.expand(job.settings.text).substr(0, kMaxText);
-    request.title = variables.expand(job.settings.title).substr(0, kMaxTitle);
+    request.text = variables.expand(job.settings.text, kMaxText);
+    request.title = variables.expand(job.settings.title, kMaxTitle);
     request.buttons = popupBoxType(job.settings.buttons);
     request.icon = popupIconOf(job.settings.iconType);
     // The box is shown outside withRun: ending the run must not wait for a person to answer.
