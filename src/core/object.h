@@ -130,10 +130,12 @@ public:
     // --- Protocol file (object_protocol.cpp) -----------------------------------------------
     // Closes an open protocol file, then opens the one ProtocolFile names, expanded with the run
     // variables: its folders are created and an existing file is replaced. Writes
-    // "ProtocolFileCreated" (level 4) or "ProtocolFileCreateFailed" (level 3) with the path.
-    // False when there is no file afterwards (blank setting, or the failure); the object then
-    // works without one.
-    bool openProtocolFile();
+    // "ProtocolFileCreated" (level 4) or "ProtocolFileCreateFailed" (level 3) with the path. A
+    // path too long or with a reference that names no variable is refused with its own level-3
+    // line: the object should then stop with "Error" rather than work on. Without a file
+    // afterwards the object works without one.
+    enum class ProtocolOpening { None, Opened, Failed, Refused };
+    ProtocolOpening openProtocolFile();
     // "HH:MM:SS <RUNINFO text of key>\r\n", or an empty line for a blank key, whatever the info
     // level; nothing without an open file. Called by the thread that does the work.
     void writeProtocolLine(std::string_view key, const std::vector<std::string>& params = {});

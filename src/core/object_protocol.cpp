@@ -2,6 +2,7 @@
 #include "core/date_text.h"
 #include "core/global_variables.h"
 #include "core/object.h"
+#include "core/path_setting.h"
 #include "core/protocol_file.h"
 #include "core/taskpool.h"
 #include "platform/cp1252.h"
@@ -13,31 +14,35 @@ namespace {
 
 // The store references in the path resolve against: the run variables, or, before the object
 // was started, an empty store that still sees the global variables.
-std::string expandedProtocolPath(const OBJECT& object) {
+ExpandedPath expandedProtocolPath(const OBJECT& object) {
     if (const VARLIST* variables = object.runVariables()) {
-        return protocolPath(object.protocolFile(), *variables);
+        return expandPathSetting(object.protocolFile(), *variables);
     }
     const RunContext* run = object.job().runContext();
     const VARLIST empty(run ? &run->globals : nullptr);
-    return protocolPath(object.protocolFile(), empty);
+    return expandPathSetting(object.protocolFile(), empty);
 }
 
 } // namespace
 
-bool OBJECT::openProtocolFile() {
+OBJECT::ProtocolOpening OBJECT::openProtocolFile() {
     closeProtocolFile();
     if (xmlIsBlank(m_protocolFile)) {
-        return false;
+        return ProtocolOpening::None;
     }
-    const std::string path = expandedProtocolPath(*this);
+    const ExpandedPath expanded = expandedProtocolPath(*this);
+    if (!expanded.ok()) {
+        log(3, expanded.refusalKey(), nullptr, expanded.refusalParams());
+        return ProtocolOpening::Refused;
+    }
     std::error_code error;
-    m_protocol = ProtocolFile::create(pathFromCp1252(path), error);
-    if (m_protocol) {
-        log(4, "ProtocolFileCreated", nullptr, {path});
-    } else {
-        log(3, "ProtocolFileCreateFailed", nullptr, {path});
+    m_protocol = ProtocolFile::create(pathFromCp1252(expanded.path), error);
+    if (!m_protocol) {
+        log(3, "ProtocolFileCreateFailed", nullptr, {expanded.path});
+        return ProtocolOpening::Failed;
     }
-    return m_protocol != nullptr;
+    log(4, "ProtocolFileCreated", nullptr, {expanded.path});
+    return ProtocolOpening::Opened;
 }
 
 void OBJECT::writeProtocolLine(std::string_view key, const std::vector<std::string>& params) {

@@ -1,18 +1,10 @@
 #include "core/protocol_file.h"
 
-#include "core/varlist.h"
+#include "platform/control_escape.h"
 
 #include <cerrno>
 
 namespace ravelin {
-
-std::string protocolPath(std::string_view setting, const VARLIST& variables) {
-    std::string path = variables.expand(setting);
-    if (path.size() > kMaxProtocolPath) {
-        path.resize(kMaxProtocolPath);
-    }
-    return path;
-}
 
 std::unique_ptr<ProtocolFile> ProtocolFile::create(const std::filesystem::path& path,
                                                    std::error_code& error) {
@@ -39,7 +31,8 @@ void ProtocolFile::write(std::string_view bytes) {
 void ProtocolFile::writeLine(std::string_view time, std::string_view text) {
     std::string line;
     line.reserve(time.size() + text.size() + 3);
-    line.append(time).append(" ").append(text).append("\r\n");
+    // A name or value holding a line break must not forge a line of its own.
+    line.append(time).append(" ").append(escapeControls(text)).append("\r\n");
     write(line);
     std::fflush(m_file.get());
 }

@@ -13,16 +13,8 @@
 
 namespace ravelin {
 
-class VARLIST;
-
-// Longest expanded protocol path that is used; longer ones are cut.
-inline constexpr std::size_t kMaxProtocolPath = 511;
 // Longest catalogue text of one protocol line.
 inline constexpr std::size_t kMaxProtocolText = 1999;
-
-// The path the setting names for a run: its references expanded with variables, cut to
-// kMaxProtocolPath characters (Windows-1252).
-std::string protocolPath(std::string_view setting, const VARLIST& variables);
 
 class ProtocolFile {
 public:

@@ -216,11 +216,22 @@ TEST(Engine, AbortAtABreakPointEndsTheRunForEveryObject) {
     StopSignal stop;
     EXPECT_EQ(t.run.runUntil(stop), RunEnd::Aborted);
     EXPECT_EQ(t.lines(), (Lines{"Start Fired", "A ExecBegin"}));
+    EXPECT_FALSE(t.run.outOfMemory());
     t.run.end();
     t.run.end();
     EXPECT_EQ(a.endRuns, 1);
     EXPECT_EQ(b.endRuns, 1);
     EXPECT_TRUE(t.run.job().tokens().empty());
+}
+
+TEST(Engine, ARunThatRunsOutOfMemoryEndsAndSaysSo) {
+    TestRun t;
+    t.link(t.add(kOnce, "Start"), t.add(kHungry, "H"));
+    ASSERT_TRUE(t.start());
+    StopSignal stop;
+    EXPECT_EQ(t.run.runUntil(stop), RunEnd::Aborted);
+    EXPECT_TRUE(t.run.outOfMemory());
+    EXPECT_EQ(t.ui.boxKeys(), std::vector<std::string>{"AllocMemory"});
 }
 
 TEST(Engine, ARefusedPreparationMeansNoRun) {
@@ -267,9 +278,13 @@ TEST(Engine, TheProtocolPathIsExpandedAndItsFoldersCreated) {
         std::string expectedPath;
         std::string expectedKey;
     } cases[] = {
-        {base + "/new/{Sys.Date.YYYYMMDD}/p_{Path}.txt", base + "/new/2024-03-05/p_.txt",
+        {base + "/new/{Sys.Date.YYYYMMDD}/p.txt", base + "/new/2024-03-05/p.txt",
          "ProtocolFileCreated"},
         {base + "/taken/p.txt", base + "/taken/p.txt", "ProtocolFileCreateFailed"},
+        // Left out, the reference would write the protocol to base itself.
+        {base + "{Nowhere}/p.txt", "{Nowhere}", "UnknownReference"},
+        {base + "/" + std::string(520, 'p'),
+         base + "/" + std::string(510 - base.size(), 'p') + "... 511", "PathTooLong"},
     };
     for (const Case& c : cases) {
         TestRun t;
@@ -297,7 +312,7 @@ TEST(Engine, AProtocolLineWithoutAKeyIsEmptyAndReplacedFilesStartEmpty) {
     TestRun t;
     auto& a = t.add(kPass, "A");
     a.SetProperty(OBJECT::kPropProtocolFile, cp1252FromPath(path));
-    ASSERT_TRUE(a.openProtocolFile());
+    ASSERT_EQ(a.openProtocolFile(), OBJECT::ProtocolOpening::Opened);
     a.writeProtocolLine("");
     a.writeProtocolLine("Unknown", {"x"});
     a.closeProtocolFile();

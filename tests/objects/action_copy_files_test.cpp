@@ -1,5 +1,6 @@
 #include "objects/file_action_fixture.h"
 #include "objects/files/action_copy_files.h"
+#include "support/unprivileged.h"
 #include "xml/xml_document.h"
 
 #include <csignal>
@@ -205,10 +206,18 @@ TEST_F(CopyFilesTest, EmptyDirsRecreatesEmptySourceFolders) {
     EXPECT_FALSE(fs::exists(at("dst2/empty")));
 }
 
-TEST_F(CopyFilesTest, MissingSourceFolderContributesNothing) {
-    runToEnd(copier());
-    EXPECT_EQ(store.returnCode(), returncode::kOk);
+TEST_F(CopyFilesTest, AMissingSourceFolderFailsTheCopy) {
+    folder.write("other/f", "x");
+    CopyFilesSettings settings = everything();
+    settings.folderPairs =
+        pathOf("src") + "\t" + pathOf("dst") + "\n" + pathOf("other") + "\t" + pathOf("dst2");
+    runToEnd(copier(settings));
+    EXPECT_EQ(store.returnCode(), returncode::kError);
     EXPECT_FALSE(fs::exists(at("dst")));
+    EXPECT_EQ(filesBelow(at("dst2")), std::vector<std::string>{"f"});
+    ASSERT_EQ(linesOf("CopyFolderUnreadable").size(), 1u);
+    EXPECT_EQ(linesOf("CopyFolderUnreadable")[0][0], pathOf("src"));
+    EXPECT_EQ(levelOf("CopyFolderUnreadable"), 3);
 }
 
 TEST_F(CopyFilesTest, FailuresAreReportedPerFileAndTheRunGoesOn) {
@@ -250,17 +259,35 @@ TEST_F(CopyFilesTest, DestinationThatCannotBeCreatedFailsTheFile) {
     EXPECT_EQ(linesOf("CopyFileError").size(), 1u);
 }
 
-TEST_F(CopyFilesTest, UnreadableSourceSubfolderIsPassedOver) {
-    if (runningAsRoot()) {
-        GTEST_SKIP() << "root reads every folder";
+// Run as an unprivileged user, for whom the mode bits count.
+TEST_F(CopyFilesTest, UnreadableSourceFoldersFailTheCopyAndTheRestIsCopied) {
+    for (const bool lockRoot : {false, true}) {
+        SCOPED_TRACE(lockRoot ? "the source folder" : "a folder in the tree");
+        fs::remove_all(at("dst"));
+        fs::remove_all(at("src"));
+        ui.runInfoLines.clear();
+        folder.write("src/locked/f", "x");
+        folder.write("src/open/f", "x");
+        fs::permissions(folder.path(), fs::perms::all);
+        fs::permissions(at("src"), lockRoot ? fs::perms::none : fs::perms::all);
+        fs::permissions(at("src/locked"), fs::perms::none);
+        const int outcome = runUnprivileged([&] {
+            runToEnd(copier());
+            const std::string unreadable = lockRoot ? pathOf("src") : pathOf("src/locked");
+            const bool ok =
+                store.returnCode() == returncode::kError &&
+                linesOf("CopyFolderUnreadable").size() == 1 &&
+                linesOf("CopyFolderUnreadable")[0][0] == unreadable &&
+                levelOf("CopyFolderUnreadable") == 3 &&
+                (lockRoot ? !fs::exists(at("dst"))
+                          : filesBelow(at("dst")) == std::vector<std::string>{"open/f"} &&
+                                result("TotalFilesCopied") == 1);
+            return ok ? 0 : 1;
+        });
+        fs::permissions(at("src"), fs::perms::all);
+        fs::permissions(at("src/locked"), fs::perms::all);
+        EXPECT_EQ(outcome, 0);
     }
-    folder.write("src/locked/f", "x");
-    folder.write("src/open/f", "x");
-    fs::permissions(at("src/locked"), fs::perms::none);
-    runToEnd(copier());
-    fs::permissions(at("src/locked"), fs::perms::owner_all);
-    EXPECT_EQ(filesBelow(at("dst")), (std::vector<std::string>{"open/f"}));
-    EXPECT_EQ(store.returnCode(), returncode::kOk);
 }
 
 // A file-size limit makes writes fail with EFBIG just as a full disk fails them.
@@ -347,16 +374,19 @@ TEST_F(CopyFilesTest, EndRunStopsAWorkerWaitingBetweenTries) {
 
 TEST_F(CopyFilesTest, ProtocolFileTellsTheCopyStoryAndClosesWhenDone) {
     folder.write("src/f", "x");
+    folder.write("src/g\r\n10:00:00 forged", "x");
+    catalogue = Catalogue::fromText("[RUNINFO]\nCopyFileOk=%1 copied\n");
     auto& action = copier();
     action.SetProperty(OBJECT::kPropProtocolFile, pathOf("logs/copy.txt"));
     runToEnd(action);
     EXPECT_FALSE(action.protocolFileOpen());
     const std::string protocol = contentOf(at("logs/copy.txt"));
-    for (const char* key :
-         {"CollectFilesStart", "CollectFilesEnd", "CopyFileTitle", "CopyFileOk"}) {
+    for (const char* key : {"CollectFilesStart", "CollectFilesEnd", "CopyFileTitle", "f copied"}) {
         EXPECT_NE(protocol.find(key), std::string::npos) << key << "\n" << protocol;
     }
     EXPECT_NE(protocol.find("\r\n\r\n"), std::string::npos) << protocol;
+    EXPECT_NE(protocol.find("g\\r\\n10:00:00 forged copied"), std::string::npos) << protocol;
+    EXPECT_EQ(protocol.find("\n10:00:00 forged"), std::string::npos) << protocol;
     EXPECT_EQ(text("ProtocolFile"), pathOf("logs/copy.txt"));
 }
 

@@ -1,6 +1,9 @@
 #include "objects/action_run_fixture.h"
 #include "objects/files/action_read_file.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace ravelin {
 namespace {
 
@@ -144,11 +147,37 @@ TEST_F(ReadFileTest, FailuresGiveErrorAndALevelThreeLine) {
     EXPECT_EQ(folderPath.Status(), kStatusFinished);
 
     EXPECT_EQ(ui.runInfoKeys(), (std::vector<std::string>{"FileNameEmpty", "ErrnoFileExistsNot",
-                                                          "ReadFileBadMode", "AuxError"}));
+                                                          "ReadFileBadMode", "NotAFile"}));
     for (const RunInfoLine& line : ui.runInfoLines) {
         EXPECT_EQ(line.level, 3);
     }
     EXPECT_EQ(ui.runInfoLines[1].params, std::vector<std::string>{pathOf("missing.txt")});
+}
+
+TEST_F(ReadFileTest, PipesAndDevicesAreRefusedWithoutWaitingAndHugeFilesBeforeReading) {
+    const std::string fifo = pathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = pathOf("huge");
+    std::filesystem::resize_file(folder.write("huge", ""), (std::uintmax_t{256} << 20) + 1);
+    const std::pair<std::string, std::string_view> cases[] = {
+        {fifo, "NotAFile"}, {"/dev/zero", "NotAFile"}, {huge, "FileTooLarge"}};
+    for (const auto& [path, key] : cases) {
+        ui.runInfoLines.clear();
+        auto& action = add<ACTION_READ_FILE>(KindCode::ReadFile);
+        action.setSettings({.mode = kEntire, .file = path});
+        action.Start(store);
+        EXPECT_EQ(store.returnCode(), returncode::kError) << path;
+        EXPECT_EQ(ui.runInfoKeys(), std::vector<std::string>{std::string(key)}) << path;
+        EXPECT_EQ(action.Status(), kStatusFinished);
+    }
+    // Lines are read piece by piece, so a large file is fine there; a pipe is not.
+    for (const int mode : {kFirstLine, kLastLine, kLineRange}) {
+        auto& action = add<ACTION_READ_FILE>(KindCode::ReadFile);
+        action.setSettings({.mode = mode, .file = fifo});
+        action.Start(store);
+        EXPECT_EQ(store.returnCode(), returncode::kError) << mode;
+        EXPECT_EQ(action.Status(), kStatusFinished);
+    }
 }
 
 TEST_F(ReadFileTest, DeclarationsAndInformationFollowTheMode) {

@@ -1,11 +1,13 @@
 #include "objects/action_run_fixture.h"
 #include "objects/files/action_write_file.h"
+#include "support/small_disk.h"
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace ravelin {
 namespace {
@@ -52,6 +54,7 @@ TEST_F(WriteFileTest, BinaryVariablesAreWrittenWithAllTheirBytes) {
 }
 
 TEST_F(WriteFileTest, FailuresGiveErrorAndWriteNothing) {
+    store.setText("Empty", "");
     writer(kCreate, "{Empty}", "text").Start(store);
     EXPECT_EQ(store.returnCode(), returncode::kError);
     writer(kCreate, pathOf("missing/out.txt"), "text").Start(store);
@@ -76,6 +79,45 @@ TEST_F(WriteFileTest, AWriteCutShortByAFullDiskIsAnError) {
     EXPECT_EQ(store.returnCode(), returncode::kError);
     ASSERT_EQ(ui.runInfoLines.size(), 1u);
     EXPECT_EQ(ui.runInfoLines[0].level, 3);
+}
+
+// A full tmpfs, mounted by a child process for itself alone.
+TEST_F(WriteFileTest, CreateOnAFullDiskKeepsTheOldContentAndLeavesNothingBehind) {
+    if (!smallDiskPossible()) {
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto writeOnFullDisk = [this] {
+        const std::filesystem::path disk = folder.path() / "disk";
+        std::filesystem::create_directory(disk);
+        if (!mountSmallDisk(disk, 64 * 1024)) {
+            std::exit(2);
+        }
+        const std::string path = (disk / "report.txt").string();
+        std::ofstream(path) << "old content";
+        writer(kCreate, path, std::string(256 * 1024, 'n')).Start(store);
+        const bool ok = store.returnCode() == returncode::kError &&
+                        contentOf(path) == "old content" &&
+                        std::distance(std::filesystem::directory_iterator(disk),
+                                      std::filesystem::directory_iterator()) == 1;
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(writeOnFullDisk(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WriteFileTest, PipesAndDevicesAreRefusedWithoutWaiting) {
+    const std::string fifo = pathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const int mode : {kAppend, kCreate}) {
+        for (const std::string& path : {fifo, std::string("/dev/null"), folder.path().string()}) {
+            ui.runInfoLines.clear();
+            writer(mode, path, "text").Start(store);
+            EXPECT_EQ(store.returnCode(), returncode::kError) << path;
+            EXPECT_EQ(ui.runInfoKeys(), std::vector<std::string>{"NotAFile"}) << path;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 } // namespace

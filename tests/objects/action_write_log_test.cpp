@@ -44,6 +44,12 @@ TEST_F(WriteLogTest, LogFileLineIsCutBeforeTheLineEnd) {
     EXPECT_TRUE(line.ends_with("x\r\n"));
 }
 
+TEST_F(WriteLogTest, AValueWithLineBreaksStaysInsideItsOneLine) {
+    EXPECT_EQ(logFileLine(makeDateTime(2024, 1, 2, 3, 4, 5),
+                          "ok\n2024-01-02 03:04:05 forged\r\x1B[31m\tend"),
+              "2024-01-02 03:04:05 ok\\n2024-01-02 03:04:05 forged\\r\\x1B[31m\tend\r\n");
+}
+
 TEST_F(WriteLogTest, FileThatCannotBeOpenedIsAnError) {
     folder.write("plain", "");
     logger({.dest = log_dest::kFile, .file = pathOf("plain/x.log"), .text = "t"}).Start(store);

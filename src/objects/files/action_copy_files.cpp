@@ -88,7 +88,10 @@ int ACTION_COPY_FILES::Status() {
 
 WorkerBody ACTION_COPY_FILES::makeWorkerBody() {
     // Opened here, on the engine's thread, because the path is expanded with the token's store.
-    openProtocolFile();
+    if (openProtocolFile() == ProtocolOpening::Refused) {
+        return
+            [](WorkerContext& context) { context.variables().setReturnCode(returncode::kError); };
+    }
     CopyFilesJob job{settings(),     m_retry,     std::string(qualifier()),
                      protocolFile(), clearVars(), createVars()};
     return [job = std::move(job)](WorkerContext& context) { runCopyFiles(job, context); };

@@ -2,15 +2,18 @@
 
 #include "core/catalogue.h"
 #include "core/comparison.h"
+#include "core/path_setting.h"
 #include "core/result_writer.h"
 #include "core/varlist.h"
 #include "platform/cp1252.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -24,9 +27,11 @@ using S = ReadFileSettings;
 using enum ACTION_READ_FILE::PropertyId;
 using enum PropertyStorage;
 
-constexpr std::size_t kMaxPath = 511;
 // Longest piece one read takes: longer lines arrive in several pieces.
 constexpr std::size_t kMaxLine = 9999;
+// Largest file read whole: its content is held in memory, in the variable and in every copy of
+// the store along the links.
+constexpr std::uint64_t kMaxEntireRead = std::uint64_t{256} << 20;
 
 constexpr KeywordCode kModes[] = {
     {"entire", kEntire},
@@ -163,11 +168,15 @@ void ACTION_READ_FILE::Start(VARLIST& variables) {
     WithSettings::Start(variables);
     m_file.reset();
     m_status = kStatusFinished;
-    const std::string path = variables.expand(settings().file).substr(0, kMaxPath);
+    const ExpandedPath expanded = expandPathSetting(settings().file, variables);
+    const std::string& path = expanded.path;
     ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
     results.setText("FileName", path);
 
     std::error_code error;
+    if (!expanded.ok()) {
+        return fail(variables, expanded.refusalKey(), expanded.refusalParams());
+    }
     if (isBlankText(path)) {
         return fail(variables, "FileNameEmpty", {path});
     }
@@ -177,16 +186,24 @@ void ACTION_READ_FILE::Start(VARLIST& variables) {
     if (settings().mode < kEntire || settings().mode > kLineRange) {
         return fail(variables, "ReadFileBadMode", {});
     }
-    FilePointer file(std::fopen(pathFromCp1252(path).c_str(), "rb"));
-    struct stat info {};
-    if (file && ::fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-        // A folder opens like a file here but has no lines to give.
-        file.reset();
-        errno = EISDIR;
+    // Opened without blocking, so a named pipe cannot hold up the engine's thread.
+    OpenedFile opened = openRegularFile(pathFromCp1252(path).string(),
+                                        settings().mode == kEntire ? kMaxEntireRead : kNoSizeBound);
+    switch (opened.refusal) {
+    case OpenRefusal::None:
+        break;
+    case OpenRefusal::SystemError:
+        return fail(variables, errnoKey(opened.error), {path});
+    case OpenRefusal::NotRegularFile:
+        return fail(variables, "NotAFile", {path});
+    case OpenRefusal::TooLarge:
+        return fail(variables, "FileTooLarge", {path, std::to_string(kMaxEntireRead)});
     }
+    FilePointer file(::fdopen(opened.fd.get(), "rb"));
     if (!file) {
         return fail(variables, errnoKey(errno), {path});
     }
+    opened.fd.release();
     switch (settings().mode) {
     case kEntire:
         return readEntire(variables, std::move(file), path);
@@ -211,6 +228,10 @@ void ACTION_READ_FILE::readEntire(VARLIST& store, FilePointer file, const std::s
         char buffer[65536];
         std::size_t count = 0;
         while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+            if (content.size() + count > kMaxEntireRead) {
+                // The file grew past the bound while it was read.
+                return fail(store, "FileTooLarge", {path, std::to_string(kMaxEntireRead)});
+            }
             content.append(buffer, count);
         }
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Reads a whole file, its first or last line, or a range of lines into result variables. The
+// Reads a whole file (at most 256 MiB), its first or last line, or a range of lines into result
+// variables. Only regular files are read: a pipe or device is refused rather than waited on. The
 // range is handed on one line per Status call, so that the following objects run once per line.
 
 #include "core/object_families.h"

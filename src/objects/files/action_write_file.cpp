@@ -2,8 +2,10 @@
 
 #include "core/catalogue.h"
 #include "core/comparison.h"
+#include "core/path_setting.h"
 #include "core/result_writer.h"
 #include "core/varlist.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/file_descriptor.h"
 
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <filesystem>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,8 +27,6 @@ using S = WriteFileSettings;
 using enum ACTION_WRITE_FILE::PropertyId;
 using enum PropertyStorage;
 
-constexpr std::size_t kMaxPath = 511;
-
 constexpr KeywordCode kModes[] = {
     {"append", kAppend},
     {"create", kCreate},
@@ -38,12 +39,44 @@ constexpr auto kWriteFileTable = settingsTable<S>({
 });
 static_assert(isSortedByName(kWriteFileTable));
 
-// Writes all of bytes to the open file and closes it; the errno of the first failure, or 0.
-int writeAndClose(int descriptor, std::string_view bytes) {
-    FileDescriptor file(descriptor);
-    const int error = writeAll(file.get(), bytes);
-    const int closing = file.close();
+// Longest text written: room for a file read whole and some text around it, while a text that
+// repeats a large value many times is refused rather than allowed to exhaust memory.
+constexpr std::size_t kMaxWrittenBytes = std::size_t{512} << 20;
+
+// What the helpers below return for a target that is not a regular file.
+constexpr int kNotRegularFile = -1;
+
+// Opened without blocking, so that a named pipe cannot hold up the engine's thread, and written
+// only when it is a regular file. Returns 0, an errno or kNotRegularFile.
+int appendTo(const std::filesystem::path& file, std::string_view bytes) {
+    FileDescriptor out(::open(
+        file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    if (!out.valid()) {
+        // A pipe without a reader, or a folder.
+        return errno == ENXIO || errno == EISDIR ? kNotRegularFile : errno;
+    }
+    struct stat info {};
+    if (::fstat(out.get(), &info) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return kNotRegularFile;
+    }
+    // A write that fails half way (a full disk) must not pass for a written file.
+    const int error = writeAll(out.get(), bytes);
+    const int closing = out.close();
     return error != 0 ? error : closing;
+}
+
+// The new content goes to a temporary file that replaces the old one only when complete, so a
+// full disk leaves the old content in place. Returns 0, an errno or kNotRegularFile.
+int replaceWith(const std::filesystem::path& file, std::string_view bytes) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return kNotRegularFile;
+    }
+    std::error_code error;
+    return replaceFileAtomically(file, bytes, error) ? 0 : error.value();
 }
 
 // The length of the file after writing; -1 when it cannot be read.
@@ -64,21 +97,29 @@ PropertyTable ACTION_WRITE_FILE::ownProperties() const {
 
 void ACTION_WRITE_FILE::Start(VARLIST& variables) {
     WithSettings::Start(variables);
-    const std::string path = variables.expand(settings().file).substr(0, kMaxPath);
+    const ExpandedPath expanded = expandPathSetting(settings().file, variables);
+    if (!expanded.ok()) {
+        log(3, expanded.refusalKey(), &variables, expanded.refusalParams());
+        variables.setReturnCode(returncode::kError);
+        return;
+    }
+    const std::string& path = expanded.path;
     if (isBlankText(path)) {
         log(3, "FileNameEmpty", &variables, {path});
         variables.setReturnCode(returncode::kError);
         return;
     }
-    const int flags =
-        O_WRONLY | O_CREAT | O_CLOEXEC | (settings().mode == kAppend ? O_APPEND : O_TRUNC);
-    const int descriptor = ::open(pathFromCp1252(path).c_str(), flags, 0666);
-    // A write that fails half way (a full disk) must not pass for a written file.
-    const int error = descriptor < 0
-                          ? errno
-                          : writeAndClose(descriptor, variables.expandToBytes(settings().text));
+    const std::filesystem::path file = pathFromCp1252(path);
+    const Expansion text = variables.expandToBytes(settings().text, kMaxWrittenBytes);
+    if (text.cut) {
+        log(3, "TextTooLong", &variables, {path, std::to_string(kMaxWrittenBytes)});
+        variables.setReturnCode(returncode::kError);
+        return;
+    }
+    const std::string& bytes = text.text;
+    const int error = settings().mode == kAppend ? appendTo(file, bytes) : replaceWith(file, bytes);
     if (error != 0) {
-        log(3, errnoKey(error), &variables, {path});
+        log(3, error == kNotRegularFile ? "NotAFile" : errnoKey(error), &variables, {path});
         variables.setReturnCode(returncode::kError);
         return;
     }

@@ -25,6 +25,30 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kProgressPeriod = std::chrono::seconds(10);
 
+struct FolderPair {
+    std::string source;
+    std::string dest;
+};
+
+// The folder pairs with their paths expanded; nullopt, after the refusal's line, when a path is
+// refused, so that nothing is copied at all.
+std::optional<std::vector<FolderPair>> expandPairs(std::string_view pairs, WorkerContext& context) {
+    std::vector<FolderPair> expanded;
+    for (const std::string_view line : listLines(pairs)) {
+        const std::size_t tab = line.find('\t');
+        std::optional<std::string> source = folderPathOrRefusal(line.substr(0, tab), context);
+        std::optional<std::string> dest =
+            source ? folderPathOrRefusal(tab == std::string_view::npos ? "" : line.substr(tab + 1),
+                                         context)
+                   : std::nullopt;
+        if (!dest) {
+            return std::nullopt;
+        }
+        expanded.push_back({std::move(*source), std::move(*dest)});
+    }
+    return expanded;
+}
+
 // One file to copy, or (with folderOnly) an empty source folder to recreate.
 struct Candidate {
     std::string source;
@@ -97,19 +121,21 @@ public:
           m_filterExcludes(!isBlankList(job.settings.excludes)),
           m_testDestination(job.settings.newerThanDest || job.settings.destExistsNot) {}
 
-    void collectPair(std::string_view line) {
-        const std::size_t tab = line.find('\t');
-        m_sourceRoot = folderPath(line.substr(0, tab), m_context.variables());
-        m_destRoot = folderPath(tab == std::string_view::npos ? "" : line.substr(tab + 1),
-                                m_context.variables());
+    void collectPair(const FolderPair& pair) {
+        m_sourceRoot = pair.source;
+        m_destRoot = pair.dest;
         ++m_pair;
         const FolderReports reports =
             m_settings.emptyDirs ? FolderReports::AfterContent : FolderReports::None;
-        walkFolder(m_sourceRoot, m_settings.subDirs, reports,
-                   [this](const WalkEntry& entry) { return take(entry); });
+        walkFolder(
+            m_sourceRoot, m_settings.subDirs, reports,
+            [this](const WalkEntry& entry) { return take(entry); },
+            [this](const std::string& folder, int error) { reportUnreadable(folder, error); });
     }
 
     std::vector<Candidate>& candidates() { return m_candidates; }
+    // Source folders, given or inside a tree, that could not be read: their files are missed.
+    std::size_t unreadable() const { return m_unreadable; }
     std::size_t seen() const { return m_seen; }
     std::size_t selected() const { return m_selected; }
 
@@ -189,6 +215,13 @@ private:
         m_candidates.push_back(std::move(candidate));
     }
 
+    void reportUnreadable(const std::string& folder, int error) {
+        ++m_unreadable;
+        const std::vector<std::string> params{folder, errorText(error)};
+        m_context.log(3, "CopyFolderUnreadable", params);
+        m_context.protocol("CopyFolderUnreadable", params);
+    }
+
     void reportProgress() {
         const auto now = SteadyClock::now();
         if (now - m_lastProgress > kProgressPeriod) {
@@ -210,6 +243,7 @@ private:
     std::size_t m_seen = 0;
     std::size_t m_selected = 0;
     std::size_t m_pair = 0;
+    std::size_t m_unreadable = 0;
     DestinationLookup m_destinations;
     SteadyClock::time_point m_lastProgress = SteadyClock::now();
 };
@@ -241,8 +275,9 @@ public:
         return !stopped && !m_context.stopRequested();
     }
 
-    void writeResults() {
-        const int code = m_failed > 0 ? returncode::kError : returncode::kOk;
+    // A source that could not be read fails the copy even when every file found was copied.
+    void writeResults(bool sourcesUnreadable) {
+        const int code = m_failed > 0 || sourcesUnreadable ? returncode::kError : returncode::kOk;
         ResultWriter results(m_context.variables(),
                              {m_job.qualifier, m_job.clearVars, m_job.createVars}, code);
         results.setText("ProtocolFile", m_job.protocolFile);
@@ -386,12 +421,18 @@ private:
 void runCopyFiles(const CopyFilesJob& job, WorkerContext& context) {
     context.log(4, "CollectFilesStart");
     context.protocol("CollectFilesStart");
+    const std::optional<std::vector<FolderPair>> pairs =
+        expandPairs(job.settings.folderPairs, context);
+    if (!pairs) {
+        context.variables().setReturnCode(returncode::kError);
+        return;
+    }
     Collector collector(job, context);
-    for (const std::string_view line : listLines(job.settings.folderPairs)) {
+    for (const FolderPair& pair : *pairs) {
         if (context.stopRequested()) {
             return;
         }
-        collector.collectPair(line);
+        collector.collectPair(pair);
     }
     const std::vector<std::string> counts{std::to_string(collector.seen()),
                                           std::to_string(collector.selected())};
@@ -403,7 +444,7 @@ void runCopyFiles(const CopyFilesJob& job, WorkerContext& context) {
     if (!copier.copyAll(collector.candidates())) {
         return;
     }
-    copier.writeResults();
+    copier.writeResults(collector.unreadable() > 0);
     context.log(2, "StatsCopyFiles",
                 {std::to_string(copier.copied()), std::to_string(collector.selected())});
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -31,8 +32,7 @@ public:
           m_filterIncludes(!isBlankList(settings.includes)),
           m_filterExcludes(!isBlankList(settings.excludes)) {}
 
-    void collectFolder(std::string_view line) {
-        const std::string root = folderPath(line, m_context.variables());
+    void collectFolder(const std::string& root) {
         walkFolder(root, m_settings.subDirs, FolderReports::AfterContent,
                    [this](const WalkEntry& entry) { return take(entry); });
     }
@@ -89,12 +89,22 @@ private:
 
 void runDeleteFiles(const DeleteFilesJob& job, WorkerContext& context) {
     const DeleteFilesSettings& settings = job.settings;
-    DeleteCollector collector(settings, context);
+    // Every folder is checked before the first file goes.
+    std::vector<std::string> folders;
     for (const std::string_view line : listLines(settings.folders)) {
+        std::optional<std::string> folder = folderPathOrRefusal(line, context);
+        if (!folder) {
+            context.variables().setReturnCode(returncode::kError);
+            return;
+        }
+        folders.push_back(std::move(*folder));
+    }
+    DeleteCollector collector(settings, context);
+    for (const std::string& folder : folders) {
         if (context.stopRequested()) {
             return;
         }
-        collector.collectFolder(line);
+        collector.collectFolder(folder);
     }
     std::uint64_t deleted = 0;
     std::uint64_t failed = 0;

@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/info_row.h"
 #include "core/varlist.h"
+#include "core/worker_action.h"
 #include "objects/files/wildcard.h"
 #include "xml/xml_document.h"
 
@@ -54,13 +55,23 @@ std::vector<std::string> pairFields(std::string_view line) {
             std::string(tab == std::string_view::npos ? "" : line.substr(tab + 1))};
 }
 
-std::string folderPath(std::string_view setting, const VARLIST& variables) {
-    std::string path = variables.expand(setting);
+ExpandedPath folderPath(std::string_view setting, const VARLIST& variables) {
+    ExpandedPath expanded = expandPathSetting(setting, variables);
+    std::string& path = expanded.path;
     std::replace(path.begin(), path.end(), '\\', '/');
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
-    return path;
+    return expanded;
+}
+
+std::optional<std::string> folderPathOrRefusal(std::string_view setting, WorkerContext& context) {
+    ExpandedPath expanded = folderPath(setting, context.variables());
+    if (!expanded.ok()) {
+        context.log(3, expanded.refusalKey(), expanded.refusalParams());
+        return std::nullopt;
+    }
+    return std::move(expanded.path);
 }
 
 std::int32_t resultInteger(std::uint64_t value) {

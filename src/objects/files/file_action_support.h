@@ -4,9 +4,11 @@
 // their folder and pattern lists in the file form, information texts, and how a folder setting
 // becomes a path.
 
+#include "core/path_setting.h"
 #include "objects/files/file_set.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@ namespace ravelin {
 
 class Catalogue;
 class VARLIST;
+class WorkerContext;
 class XmlCtlElement;
 
 // Property ids the three file actions share.
@@ -55,8 +58,12 @@ std::vector<std::string_view> listLines(std::string_view list);
 std::vector<std::string> pairFields(std::string_view line);
 
 // A folder setting ready to walk: references expanded with variables, "\" taken as a separator
-// like "/", and separators at the end removed (a lone "/" stays).
-std::string folderPath(std::string_view setting, const VARLIST& variables);
+// like "/", and separators at the end removed (a lone "/" stays). Refused like any path setting
+// (see path_setting.h).
+ExpandedPath folderPath(std::string_view setting, const VARLIST& variables);
+// The folder path for a worker: nullopt, after the refusal's level-3 line, when it is refused;
+// the action must then do nothing and end with "Error".
+std::optional<std::string> folderPathOrRefusal(std::string_view setting, WorkerContext& context);
 
 // A 64-bit count as the 32-bit integer result variables hold, saturated rather than wrapped.
 std::int32_t resultInteger(std::uint64_t value);

@@ -84,8 +84,10 @@ EntryKind inspect(int dirFd, const char* name, struct statx& info) {
 
 class Walker {
 public:
-    Walker(std::string_view root, bool subDirs, FolderReports reports, const WalkCallback& callback)
-        : m_root(root), m_subDirs(subDirs), m_reports(reports), m_callback(callback) {}
+    Walker(std::string_view root, bool subDirs, FolderReports reports, const WalkCallback& callback,
+           const WalkFailureCallback& onFailure)
+        : m_root(root), m_subDirs(subDirs), m_reports(reports), m_callback(callback),
+          m_onFailure(onFailure) {}
 
     // Walks the listing of dir; true when the callback stopped the walk. count receives the
     // number of entries found (skipped names aside).
@@ -145,15 +147,19 @@ private:
         bool listed = false;
         const int fd =
             openat(parentFd, nativeName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            DirHandle child(fdopendir(fd));
-            if (!child) {
+        DirHandle child(fd >= 0 ? fdopendir(fd) : nullptr);
+        if (child) {
+            listed = true;
+            if (walk(child.get(), &childPath, representable, count)) {
+                return true;
+            }
+        } else {
+            const int error = errno;
+            if (fd >= 0) {
                 close(fd);
-            } else {
-                listed = true;
-                if (walk(child.get(), &childPath, representable, count)) {
-                    return true;
-                }
+            }
+            if (m_onFailure) {
+                m_onFailure(joinPath(m_root, &childPath, nullptr), error);
             }
         }
         return m_reports == FolderReports::AfterContent &&
@@ -164,6 +170,7 @@ private:
     bool m_subDirs;
     FolderReports m_reports;
     const WalkCallback& m_callback;
+    const WalkFailureCallback& m_onFailure;
 };
 
 bool statRoot(int fd, struct statx& info) {
@@ -173,17 +180,20 @@ bool statRoot(int fd, struct statx& info) {
 } // namespace
 
 int walkFolder(std::string_view root, bool subDirs, FolderReports reports,
-               const WalkCallback& callback) {
+               const WalkCallback& callback, const WalkFailureCallback& onFailure) {
     const int fd = open(pathFromCp1252(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    DirHandle dir(fdopendir(fd));
+    DirHandle dir(fd >= 0 ? fdopendir(fd) : nullptr);
     if (!dir) {
-        close(fd);
+        const int error = errno;
+        if (fd >= 0) {
+            close(fd);
+        }
+        if (onFailure) {
+            onFailure(std::string(root), error);
+        }
         return -1;
     }
-    Walker walker(root, subDirs, reports, callback);
+    Walker walker(root, subDirs, reports, callback, onFailure);
     struct statx info {};
     const bool haveInfo = reports != FolderReports::None && statRoot(fd, info);
     if (reports == FolderReports::BeforeContent && haveInfo &&

@@ -38,6 +38,8 @@ struct WalkEntry {
 
 // Return true to stop the whole walk.
 using WalkCallback = std::function<bool(const WalkEntry&)>;
+// Told about a folder that could not be listed: its path (Windows-1252) and the errno.
+using WalkFailureCallback = std::function<void(const std::string& folder, int error)>;
 
 // Folder reports of walkFolder.
 enum class FolderReports { None, BeforeContent, AfterContent };
@@ -46,9 +48,10 @@ enum class FolderReports { None, BeforeContent, AfterContent };
 // "._" and ".DS_Store". With subDirs, folders are entered (and reported as asked, root included);
 // symbolic links to folders are never followed, so link loops cannot trap the walk, while links
 // to files count as those files. Returns -1 when root cannot be listed (no callback is made), 1
-// when the callback stopped the walk, else 0. Subfolders that cannot be listed yield nothing.
+// when the callback stopped the walk, else 0. Subfolders that cannot be listed yield nothing;
+// onFailure, when given, hears of each folder that cannot be listed, root included.
 int walkFolder(std::string_view root, bool subDirs, FolderReports reports,
-               const WalkCallback& callback);
+               const WalkCallback& callback, const WalkFailureCallback& onFailure = {});
 
 // root, "/", the sub-path when there is one, "/", the name when there is one. A separator at the
 // end of root is not doubled.

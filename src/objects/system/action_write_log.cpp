@@ -1,10 +1,12 @@
 #include "objects/system/action_write_log.h"
 
 #include "core/catalogue.h"
+#include "core/path_setting.h"
 #include "core/result_writer.h"
 #include "core/run_context.h"
 #include "core/taskpool.h"
 #include "core/varlist.h"
+#include "platform/control_escape.h"
 #include "platform/cp1252.h"
 #include "platform/system_log.h"
 
@@ -23,7 +25,6 @@ using S = WriteLogSettings;
 using enum ACTION_WRITE_LOG::PropertyId;
 using enum PropertyStorage;
 
-constexpr std::size_t kMaxPath = 511;
 constexpr std::size_t kMaxText = 3999;
 constexpr std::size_t kMaxLine = 1999;
 
@@ -96,7 +97,8 @@ std::string logFileLine(const DATETIME& now, std::string_view text) {
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", now.year, now.month,
                   now.day, now.hour, now.minute, now.second);
     std::string line = stamp;
-    line.append(text);
+    // One entry is one line, whatever the values in the text hold.
+    line.append(escapeControls(text));
     line.resize(std::min(line.size(), kMaxLine));
     line += "\r\n";
     return line;
@@ -108,13 +110,16 @@ PropertyTable ACTION_WRITE_LOG::ownProperties() const {
 
 void ACTION_WRITE_LOG::Start(VARLIST& variables) {
     WithSettings::Start(variables);
-    const std::string text = variables.expand(settings().text).substr(0, kMaxText);
-    const std::string path = variables.expand(settings().file).substr(0, kMaxPath);
+    const std::string text = variables.expand(settings().text, kMaxText);
+    const ExpandedPath expanded = expandPathSetting(settings().file, variables);
+    const std::string& path = expanded.path;
     ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
     results.setText("LogFile", path);
     results.setText("LogDest", keywordOfCode(kDests, settings().dest));
     int returnCode = returncode::kError;
-    if (settings().dest == log_dest::kFile) {
+    if (settings().dest == log_dest::kFile && !expanded.ok()) {
+        log(3, expanded.refusalKey(), &variables, expanded.refusalParams());
+    } else if (settings().dest == log_dest::kFile) {
         returnCode = appendToFile(variables, path, text);
     } else if (settings().dest == log_dest::kAppLog) {
         returnCode = writeSystemLog(variables, text);

@@ -51,7 +51,8 @@ private:
     int writeSystemLog(const VARLIST& store, const std::string& text);
 };
 
-// "YYYY-MM-DD HH:MM:SS text" cut to 1999 characters, then carriage return and line feed.
+// "YYYY-MM-DD HH:MM:SS text" cut to 1999 characters, then carriage return and line feed; control
+// characters in text are written out (see escapeControls).
 std::string logFileLine(const DATETIME& now, std::string_view text);
 
 } // namespace ravelin
