@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "F sub/name" for files, "D sub" for folder reports ("D " for the root), in walk order.
+// "F sub/name" for files, "S sub/name" for pipes and devices, "L sub/name" for links to folders,
+// "D sub" for folder reports ("D " for the root), in walk order.
 std::vector<std::string> walkLog(const fs::path& root, bool subDirs, FolderReports reports,
                                  int* result = nullptr) {
     std::vector<std::string> seen;
@@ -23,7 +25,11 @@ std::vector<std::string> walkLog(const fs::path& root, bool subDirs, FolderRepor
         if (entry.name) {
             path += (path.empty() ? "" : "/") + *entry.name;
         }
-        seen.push_back((entry.folder ? "D " : "F ") + path + (entry.emptyFolder ? " empty" : ""));
+        const char* type = entry.folder                         ? "D "
+                           : entry.type == WalkType::Special    ? "S "
+                           : entry.type == WalkType::FolderLink ? "L "
+                                                                : "F ";
+        seen.push_back(type + path + (entry.emptyFolder ? " empty" : ""));
         return false;
     });
     if (result) {
@@ -76,13 +82,17 @@ TEST(WalkFolder, WithoutSubDirsNeitherEntersNorReportsFolders) {
               (std::vector<std::string>{"F g", "D "}));
 }
 
-TEST(WalkFolder, NeverFollowsLinksToFoldersSoLoopsEnd) {
+TEST(WalkFolder, NeverFollowsLinksToFoldersSoLoopsEndAndTellsSpecialFiles) {
     TemporaryFolder tmp;
     tmp.write("a/f", "x");
     fs::create_directory_symlink(tmp.path() / "a", tmp.path() / "a" / "loop");
     fs::create_symlink(tmp.path() / "a" / "f", tmp.path() / "link-to-file");
+    fs::create_symlink("/dev/null", tmp.path() / "link-to-device");
+    fs::create_symlink(tmp.path() / "gone", tmp.path() / "dangling");
+    ASSERT_EQ(mkfifo((tmp.path() / "pipe").c_str(), 0600), 0);
     EXPECT_EQ(sorted(walkLog(tmp.path(), true, FolderReports::None)),
-              (std::vector<std::string>{"F a/f", "F link-to-file"}));
+              (std::vector<std::string>{"F a/f", "F dangling", "F link-to-file", "L a/loop",
+                                        "S link-to-device", "S pipe"}));
 }
 
 TEST(WalkFolder, MissingRootGivesMinusOneAndStoppingGivesOne) {

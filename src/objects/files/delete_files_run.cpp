@@ -45,6 +45,9 @@ private:
         if (m_context.stopRequested()) {
             return true;
         }
+        if (entry.type == WalkType::FolderLink) {
+            return false; // neither followed nor removed
+        }
         // A folder report has no name, which counts as matching every pattern: any exclusion
         // list therefore keeps every folder.
         if (m_filterIncludes && !matchPatternList(entry.name, m_settings.includes)) {

@@ -61,7 +61,7 @@ void fillFromStatx(WalkEntry& entry, const struct statx& info) {
 
 // What an entry of a listing is, after symbolic links to files were resolved. A link whose
 // target is gone stays a file, so acting on it fails visibly.
-enum class EntryKind { File, Folder, Skip };
+enum class EntryKind { File, Special, FolderLink, Folder, Skip };
 
 EntryKind inspect(int dirFd, const char* name, struct statx& info) {
     if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &info) != 0) {
@@ -72,14 +72,26 @@ EntryKind inspect(int dirFd, const char* name, struct statx& info) {
     }
     if (S_ISLNK(info.stx_mode)) {
         struct statx target {};
-        if (statx(dirFd, name, AT_NO_AUTOMOUNT, kStatxMask, &target) == 0) {
-            if (S_ISDIR(target.stx_mode)) {
-                return EntryKind::Skip;
-            }
-            info = target;
+        if (statx(dirFd, name, AT_NO_AUTOMOUNT, kStatxMask, &target) != 0) {
+            return EntryKind::File;
         }
+        if (S_ISDIR(target.stx_mode)) {
+            return EntryKind::FolderLink;
+        }
+        info = target;
     }
-    return EntryKind::File;
+    return S_ISREG(info.stx_mode) ? EntryKind::File : EntryKind::Special;
+}
+
+WalkType walkTypeOf(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Special:
+        return WalkType::Special;
+    case EntryKind::FolderLink:
+        return WalkType::FolderLink;
+    default:
+        return WalkType::File;
+    }
 }
 
 class Walker {
@@ -112,7 +124,7 @@ public:
             const bool stopped =
                 kind == EntryKind::Folder
                     ? walkSubfolder(dirFd, item->d_name, subPath, name, representable && same, info)
-                    : report(subPath, &name, representable && same, info, false);
+                    : report(subPath, &name, representable && same, info, false, walkTypeOf(kind));
             if (stopped) {
                 return true;
             }
@@ -121,13 +133,14 @@ public:
     }
 
     bool report(const std::string* subPath, const std::string* name, bool representable,
-                const struct statx& info, bool emptyFolder) {
+                const struct statx& info, bool emptyFolder, WalkType type = WalkType::File) {
         WalkEntry entry;
         entry.root = m_root;
         entry.subPath = subPath;
         entry.name = name;
         entry.folder = name == nullptr;
         entry.emptyFolder = emptyFolder;
+        entry.type = type;
         entry.representable = representable;
         fillFromStatx(entry, info);
         return m_callback(entry);

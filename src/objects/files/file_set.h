@@ -18,6 +18,13 @@ namespace ravelin {
 // cut to a path that names something else.
 inline constexpr std::size_t kMaxFilePath = 511;
 
+// What a delivered name is, symbolic links to files counting as those files.
+enum class WalkType {
+    File,       // a regular file, or a link whose target is gone (acting on it fails visibly)
+    Special,    // a named pipe, socket or device
+    FolderLink, // a symbolic link to a folder, which the walk does not follow
+};
+
 // One entry the walk delivers: a file, or a folder report (name null). Paths are Windows-1252.
 struct WalkEntry {
     std::string_view root;
@@ -25,6 +32,7 @@ struct WalkEntry {
     const std::string* name = nullptr;    // null for a folder report
     std::uint64_t size = 0;
     bool folder = false;
+    WalkType type = WalkType::File;
     // A folder report of a folder in which the walk found nothing at all.
     bool emptyFolder = false;
     // False when the path holds characters Windows-1252 cannot spell: the text names some other
@@ -46,10 +54,11 @@ enum class FolderReports { None, BeforeContent, AfterContent };
 
 // Walks root depth first in the order the file system lists each folder, skipping ".", "..",
 // "._" and ".DS_Store". With subDirs, folders are entered (and reported as asked, root included);
-// symbolic links to folders are never followed, so link loops cannot trap the walk, while links
-// to files count as those files. Returns -1 when root cannot be listed (no callback is made), 1
-// when the callback stopped the walk, else 0. Subfolders that cannot be listed yield nothing;
-// onFailure, when given, hears of each folder that cannot be listed, root included.
+// symbolic links to folders are never followed, so link loops cannot trap the walk (they are
+// delivered as such), while links to files count as those files. Returns -1 when root cannot be
+// listed (no callback is made), 1 when the callback stopped the walk, else 0. Subfolders that
+// cannot be listed yield nothing; onFailure, when given, hears of each folder that cannot be
+// listed, root included.
 int walkFolder(std::string_view root, bool subDirs, FolderReports reports,
                const WalkCallback& callback, const WalkFailureCallback& onFailure = {});
 

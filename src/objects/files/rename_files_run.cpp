@@ -53,7 +53,8 @@ void runRenameFiles(const RenameFilesJob& job, WorkerContext& context) {
         if (context.stopRequested()) {
             return true;
         }
-        if (!passesAgeFilter(entry.modified, threshold, settings.age)) {
+        if (entry.type == WalkType::FolderLink ||
+            !passesAgeFilter(entry.modified, threshold, settings.age)) {
             return false;
         }
         const std::optional<std::string> newName = renamedName(*entry.name, settings.pairs);
