@@ -6,6 +6,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace ravelin {
 namespace {
@@ -333,28 +334,82 @@ TEST_F(CopyFilesTest, AMissingFolderArrivesWithoutTheFileThatFailedInIt) {
     EXPECT_EXIT(copyIntoFullDisk(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(CopyFilesTest, AMissingFolderStaysOutOfSightUntilItsCopyEndsEvenWhenStopped) {
+TEST_F(CopyFilesTest, AStoppedCopyLeavesNothingHiddenBehind) {
     folder.write("src/good", "x");
-    fs::create_symlink(at("src/vanished-target"), at("src/vanished"));
-    auto& action = copier();
+    fs::create_directory(at("src2"));
+    fs::create_symlink(at("src2/vanished-target"), at("src2/vanished"));
+    CopyFilesSettings settings = everything();
+    settings.folderPairs =
+        pathOf("src") + "\t" + pathOf("dst") + "\n" + pathOf("src2") + "\t" + pathOf("dst");
+    auto& action = copier(settings);
     action.setCopyRetry({5, std::chrono::minutes(1)});
     action.Start(store);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (namesIn(folder.path()).size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    while (!fs::exists(at("dst/good")) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // The worker now waits to try the vanished file again.
-    const std::vector<std::string> during = namesIn(folder.path());
-    ASSERT_EQ(during.size(), 2u);
-    EXPECT_EQ(during[0].substr(0, 2), ".~") << during[0];
-    EXPECT_FALSE(fs::exists(at("dst")));
+    // The worker now waits to try the vanished file again; what it copied is in place.
+    EXPECT_EQ(namesIn(at("dst")), std::vector<std::string>{"good"});
     action.EndRun();
-    // Whatever was copied before the stop arrives; nothing hidden is left.
-    const std::vector<std::string> after = namesIn(folder.path());
-    EXPECT_TRUE(after == std::vector<std::string>{"src"} ||
-                (after == std::vector<std::string>{"dst", "src"} &&
-                 filesBelow(at("dst")) == std::vector<std::string>{"good"}))
-        << after.front();
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"dst", "src", "src2"}));
+    EXPECT_EQ(namesIn(at("dst")), std::vector<std::string>{"good"});
+}
+
+// The destination folder is a link to nowhere: no file can arrive, and every line, count and
+// list must say so.
+TEST_F(CopyFilesTest, ADestinationThatCannotBeMadeFailsEveryFileAndSaysSoEverywhere) {
+    folder.write("src/a", "a");
+    folder.write("src/sub/b", "b");
+    fs::create_symlink(at("nowhere"), at("dst"));
+    runToEnd(copier());
+    EXPECT_EQ(store.returnCode(), returncode::kError);
+    EXPECT_EQ(result("TotalFilesCopied"), 0);
+    EXPECT_EQ(result("FilesNotCopied"), 2);
+    EXPECT_EQ(text("FileNamesCopied"), "");
+    EXPECT_TRUE(linesOf("CopyFileOk").empty());
+    EXPECT_EQ(linesOf("CopyFileError").size(), 2u);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"dst", "src"}));
+}
+
+// A copy killed half way may leave a temporary file under a hidden name where the file system
+// has no unnamed files; the next copy into that folder removes it, unless its process still runs.
+TEST_F(CopyFilesTest, DebrisOfAKilledCopyIsRemovedByTheNextOne) {
+    const pid_t dead = fork();
+    if (dead == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadName = ".~cp-" + std::to_string(dead) + "-7.tmp";
+    const std::string liveName = ".~cp-" + std::to_string(getppid()) + "-8.tmp";
+    folder.write("dst/" + deadName, "partial");
+    folder.write("dst/" + liveName, "under way");
+    folder.write("dst/.~cp-notes.tmp", "not ours");
+    folder.write("src/f", "x");
+    runToEnd(copier());
+    EXPECT_EQ(namesIn(at("dst")), (std::vector<std::string>{liveName, ".~cp-notes.tmp", "f"}));
+}
+
+TEST_F(CopyFilesTest, PipesAndDevicesAreSkippedAndFolderLinksMadeAgainAsLinks) {
+    folder.write("src/plain", "p");
+    ASSERT_EQ(mkfifo(at("src/pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", at("src/zeros"));
+    folder.write("elsewhere/inside", "i");
+    fs::create_symlink("../elsewhere", at("src/linked"));
+    runToEnd(copier());
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+    EXPECT_EQ(result("TotalFilesCopied"), 1);
+    EXPECT_EQ(namesIn(at("dst")), (std::vector<std::string>{"linked", "plain"}));
+    ASSERT_TRUE(fs::is_symlink(at("dst/linked")));
+    EXPECT_EQ(fs::read_symlink(at("dst/linked")), "../elsewhere");
+    EXPECT_EQ(linesOf("CopyLinkOk"),
+              (std::vector<std::vector<std::string>>{{pathOf("dst/linked"), "../elsewhere"}}));
+    EXPECT_EQ(levelOf("CopyLinkOk"), 4);
+    auto skipped = linesOf("CopySkipNotAFile");
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped,
+              (std::vector<std::vector<std::string>>{{pathOf("src/pipe")}, {pathOf("src/zeros")}}));
+    EXPECT_EQ(levelOf("CopySkipNotAFile"), 4);
 }
 
 TEST_F(CopyFilesTest, EndRunStopsAWorkerWaitingBetweenTries) {

@@ -3,11 +3,11 @@
 #include "core/calendar_arithmetic.h"
 #include "core/result_writer.h"
 #include "core/worker_action.h"
-#include "objects/files/folder_stage.h"
 #include "objects/files/wildcard.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +24,14 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kProgressPeriod = std::chrono::seconds(10);
+
+// What the symbolic link at path (Windows-1252) points to, as the link holds it; empty, with
+// errno set, when it cannot be read.
+std::string linkTargetOf(const std::string& path) {
+    std::array<char, 4096> target{};
+    const ssize_t length = readlink(cp1252ToUtf8(path).c_str(), target.data(), target.size() - 1);
+    return length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : "";
+}
 
 struct FolderPair {
     std::string source;
@@ -56,10 +64,11 @@ struct Candidate {
     std::string destFolder;
     std::string name;
     std::uint64_t size = 0;
-    std::size_t pair = 0; // which folder pair it came from
     bool folderOnly = false;
     // A failure known at collection (a path too long, a name Windows-1252 cannot spell).
     int error = 0;
+    // For a link to a folder: what it points to, as the link holds it.
+    std::string linkTarget;
 };
 
 struct Destination {
@@ -124,7 +133,6 @@ public:
     void collectPair(const FolderPair& pair) {
         m_sourceRoot = pair.source;
         m_destRoot = pair.dest;
-        ++m_pair;
         const FolderReports reports =
             m_settings.emptyDirs ? FolderReports::AfterContent : FolderReports::None;
         walkFolder(
@@ -155,6 +163,17 @@ private:
         if (!passesFilters(entry)) {
             return false;
         }
+        if (entry.type == WalkType::Special) {
+            // Copying reads regular files only: a pipe would never end, a device never stop.
+            const std::vector<std::string> params{
+                joinPath(m_sourceRoot, entry.subPath, entry.name)};
+            m_context.log(4, "CopySkipNotAFile", params);
+            m_context.protocol("CopySkipNotAFile", params);
+            return false;
+        }
+        if (entry.type == WalkType::FolderLink && !m_settings.subDirs) {
+            return false;
+        }
         // The folders are only spelled out for a file that is taken: an up-to-date run skips
         // nearly all of them.
         Candidate candidate;
@@ -171,8 +190,13 @@ private:
         candidate.destFolder = joinPath(m_destRoot, entry.subPath, nullptr);
         candidate.name = *entry.name;
         candidate.size = entry.size;
-        candidate.pair = m_pair;
-        ++m_selected;
+        if (entry.type == WalkType::FolderLink) {
+            candidate.linkTarget = linkTargetOf(candidate.source);
+            if (candidate.linkTarget.empty() && candidate.error == 0) {
+                candidate.error = errno;
+            }
+        }
+        m_selected += candidate.linkTarget.empty() ? 1 : 0;
         m_candidates.push_back(std::move(candidate));
         return false;
     }
@@ -204,7 +228,6 @@ private:
     void addEmptyFolder(const WalkEntry& entry) {
         Candidate candidate;
         candidate.folderOnly = true;
-        candidate.pair = m_pair;
         candidate.sourceFolder = joinPath(m_sourceRoot, entry.subPath, nullptr);
         candidate.destFolder = joinPath(m_destRoot, entry.subPath, nullptr);
         if (!entry.representable) {
@@ -242,7 +265,6 @@ private:
     std::vector<Candidate> m_candidates;
     std::size_t m_seen = 0;
     std::size_t m_selected = 0;
-    std::size_t m_pair = 0;
     std::size_t m_unreadable = 0;
     DestinationLookup m_destinations;
     SteadyClock::time_point m_lastProgress = SteadyClock::now();
@@ -263,15 +285,14 @@ public:
                 stopped = true;
                 break;
             }
-            leaveStageFor(candidate);
             if (candidate.folderOnly) {
                 recreateFolder(candidate);
+            } else if (!candidate.linkTarget.empty()) {
+                recreateLink(candidate);
             } else {
                 copy(candidate, ++k);
             }
         }
-        // What a stage holds is complete, so it arrives even when the run is stopped.
-        landStage();
         return !stopped && !m_context.stopRequested();
     }
 
@@ -294,16 +315,16 @@ public:
 private:
     void copy(const Candidate& candidate, std::size_t k) {
         announceFolders(candidate);
+        if (candidate.destFolder != m_cleanedFolder) {
+            // What an earlier run that was killed left in the folder goes before this run adds
+            // to it.
+            m_cleanedFolder = candidate.destFolder;
+            removeCopyDebris(m_cleanedFolder);
+        }
         int error = candidate.error;
         if (error == 0) {
-            const std::optional<std::string> staged = m_stage.placeFor(candidate.destFolder, true);
-            error = copyFileRetry(candidate.source, staged ? *staged : candidate.destFolder,
-                                  candidate.name, m_job.retry, m_pause,
-                                  staged ? CopyTarget::FinalName : CopyTarget::ViaTemporaryName);
-            if (staged) {
-                m_stagePair = candidate.pair;
-                m_filesStaged += error == 0 ? 1 : 0;
-            }
+            error = copyFileRetry(candidate.source, candidate.destFolder, candidate.name,
+                                  m_job.retry, m_pause);
         }
         if (error != 0) {
             fail(candidate.source, "CopyFileError", lineParams(candidate, k), error);
@@ -324,54 +345,38 @@ private:
     }
 
     void recreateFolder(const Candidate& candidate) {
-        // An empty folder appears whole with its mkdir; it only joins a stage already open.
-        const std::optional<std::string> staged =
-            candidate.error == 0 ? m_stage.placeFor(candidate.destFolder, false) : std::nullopt;
-        const int error = candidate.error != 0
-                              ? candidate.error
-                              : createFolderChain(staged ? *staged : candidate.destFolder, 0,
-                                                  std::chrono::milliseconds(0),
-                                                  [](std::chrono::milliseconds) { return true; });
+        const int error =
+            candidate.error != 0
+                ? candidate.error
+                : createFolderChain(candidate.destFolder, 0, std::chrono::milliseconds(0),
+                                    [](std::chrono::milliseconds) { return true; });
         if (error != 0) {
             fail(candidate.sourceFolder, "CopyFolderError", {candidate.destFolder}, error);
             return;
         }
-        m_foldersStaged += staged ? 1 : 0;
         m_context.log(4, "CopyFolderOk", {candidate.destFolder});
         m_context.protocol("CopyFolderOk", {candidate.destFolder});
     }
 
-    // A stage lands once the copy moves on to a folder outside it, or to the next pair, which
-    // may write the same names again.
-    void leaveStageFor(const Candidate& candidate) {
-        if (m_stage.isOpen() &&
-            (candidate.pair != m_stagePair || !m_stage.covers(candidate.destFolder))) {
-            landStage();
+    // A link to a folder is made again as a link, as it is, never followed.
+    void recreateLink(const Candidate& candidate) {
+        announceFolders(candidate);
+        int error = candidate.error;
+        if (error == 0) {
+            error = createFolderChain(candidate.destFolder, 0, std::chrono::milliseconds(0),
+                                      [](std::chrono::milliseconds) { return true; });
         }
-    }
-
-    // Files that were reported copied but did not reach the final folder count as not copied.
-    void landStage() {
-        if (!m_stage.isOpen()) {
+        if (error == 0) {
+            error = placeLink(candidate.destFolder, candidate.name, candidate.linkTarget);
+        }
+        const std::vector<std::string> params{
+            joinPath(candidate.destFolder, nullptr, &candidate.name), candidate.linkTarget};
+        if (error != 0) {
+            fail(candidate.source, "CopyLinkError", params, error);
             return;
         }
-        const std::uint64_t staged = std::exchange(m_filesStaged, 0);
-        if (staged == 0 && std::exchange(m_foldersStaged, 0) == 0) {
-            // Nothing arrived: a folder that only failed copies asked for is not worth showing.
-            m_stage.discard();
-            return;
-        }
-        m_foldersStaged = 0;
-        const std::string folder = m_stage.finalFolder();
-        const FolderStage::Landing landing = m_stage.land();
-        const std::uint64_t lost =
-            landing.whole ? 0 : staged - std::min(landing.filesMoved, staged);
-        if (landing.error == 0 && lost == 0) {
-            return;
-        }
-        m_copied -= std::min(lost, m_copied);
-        m_failed += lost > 0 ? lost - 1 : 0;
-        fail(folder, "CopyFolderError", {folder}, landing.error != 0 ? landing.error : ENOENT);
+        m_context.log(4, "CopyLinkOk", params);
+        m_context.protocol("CopyLinkOk", params);
     }
 
     void fail(const std::string& source, std::string_view key, std::vector<std::string> params,
@@ -410,10 +415,7 @@ private:
     bool m_first = true;
     std::string m_sourceFolder;
     std::string m_destFolder;
-    FolderStage m_stage;
-    std::size_t m_stagePair = 0;
-    std::uint64_t m_filesStaged = 0;   // copied into the open stage
-    std::uint64_t m_foldersStaged = 0; // empty folders made in it
+    std::string m_cleanedFolder;
 };
 
 } // namespace

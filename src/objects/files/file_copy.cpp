@@ -3,13 +3,21 @@
 #include "objects/files/file_set.h"
 #include "platform/cp1252.h"
 #include "platform/file_descriptor.h"
+#include "platform/regular_file.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <random>
+#include <mutex>
+#include <set>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,16 +35,68 @@ bool isTopLevel(std::string_view folder) {
     return folder.size() <= 2 || folderOf(folder).empty();
 }
 
-// A name no one else uses in the destination folder; it starts with a dot so that listings
-// and patterns pass over it while the copy is under way.
+constexpr std::string_view kTemporaryPrefix = ".~cp-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// A name no one else uses in the destination folder: it starts with a dot so that listings and
+// patterns pass over it while the copy is under way, and it names the process, so that a later
+// run can tell the debris of a process that died from a copy still under way.
 std::string temporaryName() {
     static std::atomic<unsigned long long> counter{0};
-    static const unsigned long long seed = std::random_device{}();
-    char name[48];
-    std::snprintf(name, sizeof name, ".~cp%llx-%llx.tmp", seed & 0xFFFFFFFFULL,
-                  counter.fetch_add(1, std::memory_order_relaxed));
-    return name;
+    return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+           std::to_string(counter.fetch_add(1, std::memory_order_relaxed)) +
+           std::string(kTemporarySuffix);
 }
+
+// The process a temporary name was made by, or 0 when name is no temporary name of a copy.
+pid_t temporaryNameOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return 0;
+    }
+    name = name.substr(kTemporaryPrefix.size(),
+                       name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || pid <= 0 || end == name.data() + name.size() || *end != '-') {
+        return 0;
+    }
+    std::uint64_t counter = 0;
+    const auto [rest, counterError] = std::from_chars(end + 1, name.data() + name.size(), counter);
+    return counterError == std::errc() && rest == name.data() + name.size() ? pid : 0;
+}
+
+// The temporary names of this process's copies under way. Never destroyed, because workers that
+// were let go may still use it while the process ends.
+class UnfinishedCopies {
+public:
+    static UnfinishedCopies& instance() {
+        static auto* copies = new UnfinishedCopies;
+        return *copies;
+    }
+    void add(const std::string& path) {
+        const std::lock_guard lock(m_mutex);
+        if (!m_atExit) {
+            m_atExit = std::atexit([] { UnfinishedCopies::instance().removeAll(); }) == 0;
+        }
+        m_paths.insert(path);
+    }
+    void remove(const std::string& path) {
+        const std::lock_guard lock(m_mutex);
+        m_paths.erase(path);
+    }
+    void removeAll() {
+        const std::lock_guard lock(m_mutex);
+        for (const std::string& path : m_paths) {
+            unlink(path.c_str());
+        }
+        m_paths.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> m_paths;
+    bool m_atExit = false;
+};
 
 int copyByReadWrite(int in, int out) {
     thread_local std::vector<char> buffer(256 * 1024);
@@ -93,48 +153,127 @@ int copyData(int in, int out, off_t size) {
 }
 
 // Writes the data and the source's metadata to the open new file.
-int fillTarget(int in, const struct stat& source, FileDescriptor& out) {
-    if (const int error = copyData(in, out.get(), source.st_size); error != 0) {
+int fillTarget(int in, const struct stat& source, int out) {
+    if (const int error = copyData(in, out, source.st_size); error != 0) {
         return error;
     }
-    if (fchmod(out.get(), source.st_mode & 0777) != 0) {
+    if (fchmod(out, source.st_mode & 0777) != 0) {
         return errno;
     }
     const timespec times[2] = {source.st_atim, source.st_mtim};
-    if (futimens(out.get(), times) != 0) {
-        return errno;
-    }
-    return out.close();
+    return futimens(out, times) == 0 ? 0 : errno;
 }
 
-constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY;
+constexpr int kCreateFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 
-// Opens a new file under a temporary name in folder (a native path ending in "/"); path
-// receives its full name.
-int openTemporary(const std::string& folder, std::string& path, FileDescriptor& out) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        path = folder + temporaryName();
-        out.reset(open(path.c_str(), kCreateFlags | O_EXCL, 0600));
-        if (out.valid()) {
-            return 0;
+bool noUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// The file a copy writes to before it has its final name: an unnamed one (path empty) or one
+// under a temporary name. A copy that is not published is removed, named or not.
+class PendingFile {
+public:
+    PendingFile() = default;
+    ~PendingFile() { discard(); }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Opens it in folder (a native path ending in "/"): 0 or an errno (ENOENT when the folder is
+    // missing).
+    int open(const std::string& folder) {
+        // Unnamed files need /proc to be linked in without privileges.
+        static const bool canLink = access("/proc/self/fd", X_OK) == 0;
+        if (canLink) {
+            m_fd.reset(::open(folder.c_str(), O_TMPFILE | kCreateFlags, 0600));
+            if (m_fd.valid() || !noUnnamedFiles(errno)) {
+                return m_fd.valid() ? 0 : errno;
+            }
         }
-        if (errno != EEXIST) {
+        return openNamed(folder);
+    }
+    int fd() const { return m_fd.get(); }
+
+    // Gives the complete file the name target (in folder); an existing file of that name is
+    // replaced. 0 or an errno; the file is gone after a failure.
+    int publish(const std::string& folder, const std::string& target) {
+        if (m_path.empty()) {
+            if (linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                if (const int error = m_fd.close(); error != 0) {
+                    unlink(target.c_str());
+                    return error;
+                }
+                return 0;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+            // Replacing: the file gets a temporary name and is renamed over the old one.
+            if (const int error = linkNamed(folder); error != 0) {
+                return error;
+            }
+        }
+        if (const int error = m_fd.close(); error != 0) {
+            return error;
+        }
+        if (rename(m_path.c_str(), target.c_str()) != 0) {
             return errno;
         }
+        UnfinishedCopies::instance().remove(m_path);
+        m_path.clear();
+        return 0;
     }
-    return EEXIST;
-}
 
-// Opens the file the data goes to: path receives its full native name.
-int openTarget(const std::string& folder, std::string_view name, CopyTarget target,
-               std::string& path, FileDescriptor& out) {
-    if (target == CopyTarget::ViaTemporaryName) {
-        return openTemporary(folder, path, out);
+    void discard() {
+        m_fd.reset();
+        if (!m_path.empty()) {
+            unlink(m_path.c_str());
+            UnfinishedCopies::instance().remove(m_path);
+            m_path.clear();
+        }
     }
-    path = folder + cp1252ToUtf8(name);
-    out.reset(open(path.c_str(), kCreateFlags | O_TRUNC, 0600));
-    return out.valid() ? 0 : errno;
-}
+
+private:
+    std::string procPath() const { return "/proc/self/fd/" + std::to_string(m_fd.get()); }
+
+    int openNamed(const std::string& folder) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            std::string path = folder + temporaryName();
+            UnfinishedCopies::instance().add(path);
+            m_fd.reset(::open(path.c_str(), kCreateFlags | O_CREAT | O_EXCL, 0600));
+            if (m_fd.valid()) {
+                m_path = std::move(path);
+                return 0;
+            }
+            UnfinishedCopies::instance().remove(path);
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+
+    int linkNamed(const std::string& folder) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            std::string path = folder + temporaryName();
+            UnfinishedCopies::instance().add(path);
+            if (linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                m_path = std::move(path);
+                return 0;
+            }
+            UnfinishedCopies::instance().remove(path);
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+
+    FileDescriptor m_fd;
+    std::string m_path; // the temporary name, while it has one
+};
 
 // The native form of folder with a separator at the end, ready for a name.
 std::string nativeFolder(std::string_view folder) {
@@ -175,44 +314,36 @@ int createFolderChain(std::string_view folder, int retries, std::chrono::millise
     return last;
 }
 
-CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name,
-                         CopyTarget target) {
-    const FileDescriptor in(open(cp1252ToUtf8(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!in.valid()) {
-        return {errno, false};
+CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name) {
+    // Opened without blocking: a named pipe must not hold up the worker, and a device such as
+    // /dev/zero must not fill the destination.
+    const OpenedFile in = openRegularFile(cp1252ToUtf8(source));
+    if (in.refusal == OpenRefusal::NotRegularFile) {
+        return {kNotRegularFile, false};
     }
     struct stat info {};
-    if (fstat(in.get(), &info) != 0) {
-        return {errno, false};
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return {EISDIR, false};
+    if (!in.ok() || fstat(in.fd.get(), &info) != 0) {
+        return {in.ok() ? errno : in.error, false};
     }
     const std::string nativeDir = nativeFolder(folder);
-    std::string written;
-    FileDescriptor out;
-    if (const int error = openTarget(nativeDir, name, target, written, out); error != 0) {
+    PendingFile out;
+    if (const int error = out.open(nativeDir); error != 0) {
         // Creating a file fails with ENOENT only when its folder is missing.
         return {error, error == ENOENT};
     }
-    int error = fillTarget(in.get(), info, out);
-    if (error == 0 && target == CopyTarget::ViaTemporaryName &&
-        rename(written.c_str(), (nativeDir + cp1252ToUtf8(name)).c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        out.reset();
-        unlink(written.c_str());
+    int error = fillTarget(in.fd.get(), info, out.fd());
+    if (error == 0) {
+        error = out.publish(nativeDir, nativeDir + cp1252ToUtf8(name));
     }
     return {error, false};
 }
 
 int copyFileRetry(std::string_view source, std::string_view folder, std::string_view name,
-                  const CopyRetry& retry, const PauseFunction& pause, CopyTarget target) {
+                  const CopyRetry& retry, const PauseFunction& pause) {
     bool chainCreated = false;
     int last = 0;
     for (int tries = retry.retries + 1; tries > 0;) {
-        const CopyOutcome outcome = copyFileOnce(source, folder, name, target);
+        const CopyOutcome outcome = copyFileOnce(source, folder, name);
         if (outcome.error == 0) {
             return 0;
         }
@@ -233,7 +364,57 @@ int copyFileRetry(std::string_view source, std::string_view folder, std::string_
     return last;
 }
 
+int placeLink(std::string_view folder, std::string_view name, const std::string& nativeTarget) {
+    const std::string nativeDir = nativeFolder(folder);
+    const std::string path = nativeDir + cp1252ToUtf8(name);
+    std::array<char, 4096> existing{};
+    const ssize_t length = readlink(path.c_str(), existing.data(), existing.size());
+    if (length >= 0 &&
+        std::string_view(existing.data(), static_cast<std::size_t>(length)) == nativeTarget) {
+        return 0;
+    }
+    // Made under a temporary name and renamed, so an existing link is replaced in one step.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::string temporary = nativeDir + temporaryName();
+        if (symlink(nativeTarget.c_str(), temporary.c_str()) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return errno;
+        }
+        if (rename(temporary.c_str(), path.c_str()) != 0) {
+            const int error = errno;
+            unlink(temporary.c_str());
+            return error;
+        }
+        return 0;
+    }
+    return EEXIST;
+}
+
+void removeCopyDebris(std::string_view folder) {
+    const FileDescriptor fd(open(nativeFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = fd.valid() ? fdopendir(dup(fd.get())) : nullptr;
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t owner = temporaryNameOwner(entry->d_name);
+        if (owner != 0 && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH) {
+            unlinkat(fd.get(), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
+void removeUnfinishedCopies() {
+    UnfinishedCopies::instance().removeAll();
+}
+
 std::string errorText(int error) {
+    if (error == kNotRegularFile) {
+        return "not a regular file";
+    }
     char buffer[1024];
     const char* text = strerror_r(error, buffer, sizeof buffer);
     std::string result = utf8ToCp1252(text);

@@ -2,9 +2,11 @@
 
 // Copying one file the way the copy action promises: the destination is overwritten (a
 // read-only one too), keeps the source's last-write time and permission bits, and never shows
-// half-written under its final name, because the data goes to a temporary name in the
-// destination folder first (or into a folder that is not yet under its own final name).
-// Errors are errno values (0 is success).
+// half-written under its final name. The data goes to an unnamed file in the destination folder
+// that is linked in under its name once complete, so a crash at any point leaves nothing behind;
+// where the file system has no unnamed files, or a file is replaced, a hidden temporary name that
+// is renamed takes its place. Only regular files are copied: a pipe or device is refused before
+// anything is read from it. Errors are errno values (0 is success).
 
 #include <chrono>
 #include <functional>
@@ -29,28 +31,37 @@ struct CopyRetry {
 int createFolderChain(std::string_view folder, int retries, std::chrono::milliseconds pause,
                       const PauseFunction& wait);
 
-// How a copy reaches its name. Through a temporary name beside it, renamed once complete; or,
-// inside a folder that is itself not yet under its final name (see FolderStage), straight under
-// the name, which saves the rename. Either way a failed copy leaves nothing behind.
-enum class CopyTarget { ViaTemporaryName, FinalName };
+// The error of a source that is not a regular file (a pipe, device or socket).
+inline constexpr int kNotRegularFile = -1;
 
 // Copies source to folder/name once. pathNotFound is set when the destination folder is missing.
 struct CopyOutcome {
     int error = 0;
     bool pathNotFound = false;
 };
-CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name,
-                         CopyTarget target = CopyTarget::ViaTemporaryName);
+CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name);
 
 // Up to retry.retries + 1 tries with retry.pause between them. A missing destination folder is
 // created (without using up a try the first time; a folder that vanishes again costs one).
 // Returns 0 or the last errno.
 int copyFileRetry(std::string_view source, std::string_view folder, std::string_view name,
-                  const CopyRetry& retry, const PauseFunction& pause,
-                  CopyTarget target = CopyTarget::ViaTemporaryName);
+                  const CopyRetry& retry, const PauseFunction& pause);
 
-// The platform's description of an errno value, in Windows-1252, without trailing control
-// characters, at most 1000 characters.
+// Makes folder/name a symbolic link to nativeTarget (the link's own bytes), replacing a file or
+// link of that name; a folder of that name stays and fails. 0 or an errno.
+int placeLink(std::string_view folder, std::string_view name, const std::string& nativeTarget);
+
+// Removes from folder the temporary copies that a process no longer running left behind (one
+// that was killed, say); those of running processes stay.
+void removeCopyDebris(std::string_view folder);
+
+// Removes the temporary names of copies still under way, for a process about to end while a
+// worker is still copying; such a copy then fails rather than leaving its partial data behind.
+// Called on exit by itself.
+void removeUnfinishedCopies();
+
+// The platform's description of an errno value (or of kNotRegularFile), in Windows-1252,
+// without trailing control characters, at most 1000 characters.
 std::string errorText(int error);
 
 } // namespace ravelin
