@@ -26,9 +26,10 @@ constexpr std::string_view kUsage =
     "usage: ravelin-cli run JOB [--level N] [--json] [--params DIR] [--until-idle]\n"
     "                       [--max-seconds S]\n"
     "\n"
-    "Loads the job and runs it like the execute window until Ctrl+C. Each run-information line\n"
-    "goes to standard output as TIME<TAB>OBJECT<TAB>MESSAGE<TAB>VARIABLES, or with --json as one\n"
-    "JSON object per line (time, level, object, key, params, message, variables).\n"
+    "Loads the job and runs it like the execute window until Ctrl+C or SIGTERM. Each\n"
+    "run-information line goes to standard output as TIME<TAB>OBJECT<TAB>MESSAGE<TAB>VARIABLES,\n"
+    "or with --json as one JSON object per line (time, level, object, key, params, message,\n"
+    "variables).\n"
     "\n"
     "  --level N        show lines up to level N (1 to 4); default: the execute window's last\n"
     "  --params DIR     read the Par variables from DIR/parameters.xml\n"
@@ -37,10 +38,9 @@ constexpr std::string_view kUsage =
     "\n"
     "On a terminal a break point asks how to go on; without one it is passed with a notice.\n"
     "Exit status: 0 after the run, 1 when the job cannot be loaded or started, 2 for bad\n"
-    "arguments, 4 when the run ended for lack of memory, 130 after Ctrl+C.\n";
+    "arguments, 4 when the run ended for lack of memory, 130 after Ctrl+C, 143 after SIGTERM.\n";
 
 constexpr int kExitOutOfMemory = 4;
-constexpr int kExitInterrupted = 130;
 
 struct RunOptions {
     std::string job;
@@ -100,16 +100,19 @@ int lastUsedInfoLevel(const Branding& branding) {
     return level >= 1 && level <= 4 ? static_cast<int>(level) : 1;
 }
 
-// Ctrl+C: the first ends the run like the Close button, a second one ends the program at once.
+// Ctrl+C or SIGTERM (a service manager stopping the run): the first ends the run like the Close
+// button, so that every object ends its work cleanly; a second one ends the program at once.
 std::atomic<StopSignal*> g_stopSignal{nullptr};
 std::atomic<int> g_interrupts{0};
+std::atomic<int> g_signal{0};
 static_assert(std::atomic<StopSignal*>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void onInterrupt(int /*signal*/) {
+extern "C" void onInterrupt(int signal) {
     if (g_interrupts.fetch_add(1) > 0) {
-        ::_exit(kExitInterrupted);
+        ::_exit(128 + signal);
     }
+    g_signal = signal;
     if (StopSignal* stop = g_stopSignal.load()) {
         stop->setFromSignalHandler();
     }
@@ -123,18 +126,23 @@ public:
         struct sigaction action {};
         action.sa_handler = onInterrupt;
         sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &m_previous);
+        ::sigaction(SIGINT, &action, &m_previousInterrupt);
+        ::sigaction(SIGTERM, &action, &m_previousTerminate);
     }
     ~InterruptHandler() {
-        ::sigaction(SIGINT, &m_previous, nullptr);
+        ::sigaction(SIGINT, &m_previousInterrupt, nullptr);
+        ::sigaction(SIGTERM, &m_previousTerminate, nullptr);
         g_stopSignal = nullptr;
     }
     InterruptHandler(const InterruptHandler&) = delete;
     InterruptHandler& operator=(const InterruptHandler&) = delete;
     static bool interrupted() { return g_interrupts.load() > 0; }
+    // The shell's convention: 128 plus the signal (130 after Ctrl+C, 143 after SIGTERM).
+    static int exitStatus() { return 128 + g_signal.load(); }
 
 private:
-    struct sigaction m_previous {};
+    struct sigaction m_previousInterrupt {};
+    struct sigaction m_previousTerminate {};
 };
 
 // Sets stop when the time is up, unless it is destroyed first.
@@ -192,7 +200,7 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     if (run.outOfMemory()) {
         return kExitOutOfMemory;
     }
-    return InterruptHandler::interrupted() ? kExitInterrupted : 0;
+    return InterruptHandler::interrupted() ? InterruptHandler::exitStatus() : 0;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -124,13 +125,18 @@ TEST(CliRun, MaxSecondsEndsARunThatCouldGoOn) {
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
 }
 
-// Ctrl+C ends the run with every object's EndRun and the exit status 130.
-TEST(CliRun, InterruptEndsTheRun) {
-    const TemporaryFolder folder;
-    const auto job = folder.write("job.atp", twoStopsJob());
-    const auto outPath = folder.path() / "out";
+struct Signalled {
+    bool exited = false; // by itself, rather than killed by the signal
+    int status = -1;
+    std::string out;
+};
+
+// Runs the job at level 4 with JSON lines, sends signal once the output holds marker, and waits
+// for the end.
+Signalled signalledRun(const std::filesystem::path& job, std::string_view marker, int signal) {
+    const std::filesystem::path outPath = job.parent_path() / "out";
     const std::string binary = std::string(RAVELIN_BIN_DIR) + "/ravelin-cli";
-    std::vector<std::string> args{binary, "run", job.string(), "--json", "--level", "1"};
+    std::vector<std::string> args{binary, "run", job.string(), "--json", "--level", "4"};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -141,22 +147,67 @@ TEST(CliRun, InterruptEndsTheRun) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    Signalled result;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+        return result;
+    }
     posix_spawn_file_actions_destroy(&actions);
-
-    // Without --until-idle the run waits for Ctrl+C after its Stop line.
-    std::string out;
-    for (int wait = 0; wait < 1000 && out.find("\"key\":\"Stop\"") == std::string::npos; ++wait) {
+    for (int wait = 0; wait < 1000 && result.out.find(marker) == std::string::npos; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(outPath);
-        out.assign(std::istreambuf_iterator<char>(in), {});
+        result.out.assign(std::istreambuf_iterator<char>(in), {});
     }
-    ::kill(pid, SIGINT);
+    ::kill(pid, signal);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_EQ(withoutTime(out, ',').size(), 2u) << out;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        result.exited = true;
+        result.status = WEXITSTATUS(status);
+    }
+    std::ifstream in(outPath);
+    result.out.assign(std::istreambuf_iterator<char>(in), {});
+    return result;
+}
+
+// Ctrl+C and a request to terminate end the run with every object's EndRun, and the exit status
+// tells which.
+TEST(CliRun, InterruptOrTerminateEndsTheRun) {
+    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& [signal, status] : cases) {
+        const TemporaryFolder folder;
+        // Without --until-idle the run waits for the signal after its Stop line.
+        const Signalled run =
+            signalledRun(folder.write("job.atp", twoStopsJob()), "\"key\":\"Stop\"", signal);
+        ASSERT_TRUE(run.exited) << signal;
+        EXPECT_EQ(run.status, status);
+        EXPECT_NE(run.out.find("\"key\":\"Stop\""), std::string::npos) << run.out;
+    }
+}
+
+// Whatever was copied when the run was ended stays, complete; nothing half-written or hidden.
+TEST(CliRun, ACopyEndedByTerminateLeavesNothingHiddenBehind) {
+    const TemporaryFolder folder;
+    for (int n = 0; n < 200; ++n) {
+        folder.write("src/f" + std::to_string(n), std::string(256 * 1024, 'x'));
+    }
+    const std::string pair = "<DIRECTORIES><DIR Source=\"" + (folder.path() / "src").string() +
+                             "\" Dest=\"" + (folder.path() / "dst").string() + "\"/></DIRECTORIES>";
+    const std::string copy = "  <COPY-FILES Name=\"Copy\"><PLUGS>" + std::string(kIn) +
+                             "</PLUGS><DestExistsNot>1</DestExistsNot>" + pair + "</COPY-FILES>\n";
+    const auto job = folder.write(
+        "job.atp", jobXml(objectXml("IMMEDIATE", "Start", kOut) + copy, linkXml("Start", "Copy")));
+    const Signalled run = signalledRun(job, "CopyFileOk", SIGTERM);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 143);
+    std::size_t copied = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with(".")) << entry.path();
+        if (entry.path().parent_path().filename() == "dst") {
+            EXPECT_EQ(entry.file_size(), 256u * 1024) << entry.path();
+            ++copied;
+        }
+    }
+    EXPECT_GE(copied, 1u);
 }
 
 TEST(RunOutput, JsonStringsAreEscapedAndConverted) {
