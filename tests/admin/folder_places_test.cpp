@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectoryCase{"jobs", "", "/home/u/admin/jobs"},
                       DirectoryCase{"jobs", "something", "/home/u/admin/jobs"},
                       DirectoryCase{"", "explicit", "/home/u/admin"},
+                      DirectoryCase{"sub\\jobs", "explicit", "/home/u/admin/sub/jobs"},
                       DirectoryCase{"/srv/jobs", "explicit", "/srv/jobs"},
                       DirectoryCase{"\\\\server\\jobs", "explicit", "\\\\server\\jobs"},
                       DirectoryCase{"C:\\Jobs", "explicit", "C:\\Jobs"},

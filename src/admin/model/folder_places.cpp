@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "xml/xml_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +84,10 @@ std::string folderDirectory(const FolderEntry& folder, const FolderPlaces& place
     if (folder.path.empty()) {
         return places.adminDirectory;
     }
-    return joinPath(places.adminDirectory, folder.path);
+    // "sub\jobs", written on another system, names the same folder as "sub/jobs".
+    std::string relative = folder.path;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return joinPath(places.adminDirectory, relative);
 }
 
 std::string joinPath(std::string_view directory, std::string_view name) {

@@ -43,7 +43,8 @@ struct FolderPlaces {
 
 // The directory a folder stands for. Explicit: a path starting with "/" or "\" or holding ":" is
 // taken as it is, any other is relative to the administration file's directory (empty: that
-// directory itself). Demo: "<data>/Demo/Language-NNN". MyJobs: "<data>/My Jobs".
+// directory itself), its "\" taken as "/". Demo: "<data>/Demo/Language-NNN". MyJobs: "<data>/My
+// Jobs".
 std::string folderDirectory(const FolderEntry& folder, const FolderPlaces& places);
 
 // directory, a "/" unless it already ends in "/" or "\", and name.
