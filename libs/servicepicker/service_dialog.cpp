@@ -56,6 +56,7 @@ ServiceDialog::ServiceDialog(std::vector<ServiceEntry> services, const QString& 
     m_table->setShowGrid(true);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setColumns(*m_table, pickerString(kListColumns));
     m_description = new QLabel(this);
     m_description->setWordWrap(true);
@@ -67,7 +68,7 @@ ServiceDialog::ServiceDialog(std::vector<ServiceEntry> services, const QString& 
     layout->addWidget(m_table, 1);
     layout->addWidget(m_description);
     layout->addWidget(m_buttons);
-    resize(640, 420);
+    setMinimumSize(560, 360);
 
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

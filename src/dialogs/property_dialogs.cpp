@@ -3,6 +3,7 @@
 #include "core/kind_table.h"
 #include "core/object.h"
 #include "dialogs/assign_dialog.h"
+#include "dialogs/boot_dialog.h"
 #include "dialogs/condition_dialog.h"
 #include "dialogs/copy_files_dialog.h"
 #include "dialogs/delete_files_dialog.h"
@@ -13,7 +14,9 @@
 #include "dialogs/read_file_dialog.h"
 #include "dialogs/receive_mail_dialog.h"
 #include "dialogs/rename_files_dialog.h"
+#include "dialogs/run_dialog.h"
 #include "dialogs/send_mail_dialog.h"
+#include "dialogs/service_control_dialog.h"
 #include "dialogs/stop_dialog.h"
 #include "dialogs/timer_dialog.h"
 #include "dialogs/wait_dialog.h"
@@ -45,6 +48,9 @@ const PropertyDialogs& standardPropertyDialogs() {
         table.add(KindCode::Immediate, openImmediateDialog);
         table.add(KindCode::Condition, openConditionDialog);
         table.add(KindCode::Stop, openStopDialog);
+        table.add(KindCode::Run, openRunDialog);
+        table.add(KindCode::Boot, openBootDialog);
+        table.add(KindCode::ServiceControl, openServiceControlDialog);
         table.add(KindCode::SendMail, openSendMailDialog);
         table.add(KindCode::ReceiveMail, openReceiveMailDialog);
         table.add(KindCode::HttpRequest, openHttpRequestDialog);

@@ -2,6 +2,7 @@
 
 #include "admin/model/folder_places.h"
 #include "objects/kind_registry.h"
+#include "servicepicker/service_picker.h"
 #include "shell/qt_text.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ const KindTable& ShellEnvironment::kinds() const {
 void ShellEnvironment::loadLanguage(int code) {
     m_catalogue = Catalogue::load(m_programDir, code);
     m_languageCode = code;
+    // The service picker speaks the program's language.
+    Tarnis2000_SetLtsLanguageCode(code);
     if (QCoreApplication::instance() == nullptr) {
         return;
     }

@@ -16,6 +16,8 @@
 #include "objects/flow/flowctl_condition.h"
 #include "objects/kind_registry.h"
 #include "objects/net/action_send_mail.h"
+#include "servicepicker/service_dialog.h"
+#include "support/private_system_bus.h"
 #include "support/recording_user_interface.h"
 
 #include <cstdlib>
@@ -91,6 +93,22 @@ void sampleXml(OBJECT& object) {
     object.SetPropertyByName("MultiExecute", "1");
 }
 
+void sampleRun(OBJECT& object) {
+    object.SetPropertyByName("Application", "/usr/bin/rsync");
+    object.SetPropertyByName("Parameters",
+                             "-a --delete /srv/daten/ \"/mnt/sicherung/Daten aktuell/\"");
+    object.SetPropertyByName("WorkPath", "/srv");
+    object.SetPropertyByName("Prio", "idle");
+    object.SetPropertyByName("Mode", "wait");
+}
+
+void sampleServiceControl(OBJECT& object) {
+    object.SetPropertyByName("ServiceName", "cups");
+    object.SetPropertyByName("DisplayName", "CUPS Scheduler");
+    object.SetPropertyByName("Mode", "start");
+    object.SetPropertyByName("TimeoutTime", "30");
+}
+
 // One row per dialog.
 const Screenshot kScreenshots[] = {
     {"timer", KindCode::Timer, weeklyRepeatedTimer},
@@ -111,6 +129,9 @@ const Screenshot kScreenshots[] = {
     {"http_request", KindCode::HttpRequest, sampleHttpRequest},
     {"odbc", KindCode::Odbc, sampleOdbc},
     {"xml", KindCode::Xml, sampleXml},
+    {"run", KindCode::Run, sampleRun},
+    {"boot", KindCode::Boot, nullptr},
+    {"service_control", KindCode::ServiceControl, sampleServiceControl},
 };
 
 // The installed German texts beside the test program.
@@ -169,6 +190,30 @@ TEST_F(DialogScreenshots, RenderBothPairDialogs) {
     NamePairDialog names(nullptr, context, "*.log", "*.old");
     EXPECT_TRUE(
         saveDialogScreenshot(names, std::filesystem::path(target) / "rename_files_pair.png"));
+}
+
+// The service picker that the service-control dialog opens, over a service manager of its own.
+TEST_F(DialogScreenshots, RenderTheServicePicker) {
+    if (target == nullptr) {
+        GTEST_SKIP() << "RAVELIN_DIALOG_SCREENSHOTS not set";
+    }
+    PrivateSystemBus bus;
+    ASSERT_TRUE(bus.serve("org.freedesktop.systemd1", PrivateSystemBus::serviceManagerTemplate()));
+    for (const auto& [name, description] :
+         {std::pair{"cups.service", "CUPS Scheduler"},
+          std::pair{"cron.service", "Regular background program processing daemon"},
+          std::pair{"ssh.service", "OpenBSD Secure Shell server"},
+          std::pair{"postgresql.service", "PostgreSQL RDBMS"},
+          std::pair{"nginx.service", "A high performance web server and a reverse proxy server"}}) {
+        ASSERT_EQ(bus.call("org.freedesktop.systemd1", "/org/freedesktop/systemd1",
+                           "org.freedesktop.DBus.Mock", "AddService",
+                           {name, description, "active", "running", "running", "now"}),
+                  std::nullopt);
+    }
+    servicepicker::ServiceListing listing = servicepicker::listServices();
+    ASSERT_EQ(listing.failure, 0);
+    servicepicker::ServiceDialog dialog(std::move(listing.services), "cups.service", {});
+    EXPECT_TRUE(saveDialogScreenshot(dialog, std::filesystem::path(target) / "service_picker.png"));
 }
 
 } // namespace
