@@ -18,7 +18,7 @@ Catalogue loadCatalogue(const Branding& branding) {
 
 CliEnvironment::CliEnvironment(std::ostream& out, std::ostream& err)
     : m_out(out), m_err(err), m_branding(Branding::load(programPath())),
-      m_catalogue(loadCatalogue(m_branding)), m_ui(m_catalogue, out, err) {}
+      m_catalogue(loadCatalogue(m_branding)), m_ui(m_catalogue, err) {}
 
 std::filesystem::path CliEnvironment::programPath() {
     std::error_code error;

@@ -51,15 +51,13 @@ std::vector<ButtonRow> buttonsOf(PopupButtons buttons) {
 
 } // namespace
 
-TerminalUserInterface::TerminalUserInterface(const Catalogue& catalogue, std::ostream& out,
-                                             std::ostream& err, std::istream& in,
-                                             std::optional<bool> interactive)
-    : m_catalogue(catalogue), m_out(out), m_err(err), m_in(in),
+TerminalUserInterface::TerminalUserInterface(const Catalogue& catalogue, std::ostream& err,
+                                             std::istream& in, std::optional<bool> interactive)
+    : m_catalogue(catalogue), m_err(err), m_in(in),
       m_interactive(interactive.value_or(::isatty(STDIN_FILENO) == 1)) {}
 
-TerminalUserInterface::TerminalUserInterface(const Catalogue& catalogue, std::ostream& out,
-                                             std::ostream& err)
-    : TerminalUserInterface(catalogue, out, err, std::cin) {}
+TerminalUserInterface::TerminalUserInterface(const Catalogue& catalogue, std::ostream& err)
+    : TerminalUserInterface(catalogue, err, std::cin) {}
 
 std::string TerminalUserInterface::message(std::string_view key,
                                            const std::vector<std::string>& params) const {
@@ -67,7 +65,7 @@ std::string TerminalUserInterface::message(std::string_view key,
 }
 
 std::optional<char> TerminalUserInterface::readAnswer() {
-    m_out.flush();
+    m_err.flush();
     std::string line;
     if (!std::getline(m_in, line)) {
         return std::nullopt;
@@ -91,7 +89,7 @@ bool TerminalUserInterface::questionBox(std::string_view key,
     if (!m_interactive) {
         return false;
     }
-    m_out << cp1252ToUtf8(m_catalogue.text("QUESTIONS", key, params)) << ' '
+    m_err << cp1252ToUtf8(m_catalogue.text("QUESTIONS", key, params)) << ' '
           << message("CliYesNoPrompt") << ' ';
     const auto answer = readAnswer();
     // 'j' is the German yes.
@@ -118,13 +116,13 @@ BreakDecision TerminalUserInterface::breakPoint(const BreakPointRequest& request
 }
 
 std::optional<BreakDecision> TerminalUserInterface::askBreak(const BreakPointRequest& request) {
-    m_out << message("CliBreakPointAt", {request.objectName, request.returnCodeText}) << '\n';
+    m_err << message("CliBreakPointAt", {request.objectName, request.returnCodeText}) << '\n';
     for (const VariableRow& row : request.variables) {
-        m_out << "  " << cp1252ToUtf8(row.name) << " = " << cp1252ToUtf8(row.value) << " ("
+        m_err << "  " << cp1252ToUtf8(row.name) << " = " << cp1252ToUtf8(row.value) << " ("
               << cp1252ToUtf8(row.typeName) << ")\n";
     }
     while (true) {
-        m_out << message("CliBreakPointPrompt") << ' ';
+        m_err << message("CliBreakPointPrompt") << ' ';
         const auto answer = readAnswer();
         if (!answer) {
             return std::nullopt;
@@ -158,12 +156,12 @@ PopupAnswer TerminalUserInterface::popup(const PopupRequest& request) {
 
 PopupAnswer TerminalUserInterface::askPopup(const PopupRequest& request) {
     const std::vector<ButtonRow> buttons = buttonsOf(request.buttons);
-    m_out << cp1252ToUtf8(request.title) << '\n' << cp1252ToUtf8(request.text) << '\n';
+    m_err << cp1252ToUtf8(request.title) << '\n' << cp1252ToUtf8(request.text) << '\n';
     while (true) {
         for (std::size_t n = 0; n < buttons.size(); ++n) {
-            m_out << (n == 0 ? "" : "  ") << n + 1 << ") " << message(buttons[n].key);
+            m_err << (n == 0 ? "" : "  ") << n + 1 << ") " << message(buttons[n].key);
         }
-        m_out << "  ? ";
+        m_err << "  ? ";
         const auto answer = readAnswer();
         if (!answer) {
             return PopupAnswer::Ok;

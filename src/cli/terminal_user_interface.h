@@ -1,11 +1,12 @@
 #pragma once
 
-// The command-line runner's way of talking to people. Boxes go to the error stream as
-// "<caption>: <text>". Questions, break points and the dialog action's box are asked on the
-// terminal when standard input is one; without a terminal nobody can answer, so questions answer
-// no, break points continue and boxes answer Ok, each of the latter two leaving a notice on the
-// error stream. Run-information lines are handed to a hook, since the runner formats them itself.
-// Catalogue texts are Windows-1252; the streams carry UTF-8.
+// The command-line runner's way of talking to people. Everything it says goes to the error
+// stream, so that standard output carries nothing but what the command itself prints (run lines
+// that a script may parse). Boxes appear as "<caption>: <text>". Questions, break points and the
+// dialog action's box are asked when standard input is a terminal; without one nobody can answer,
+// so questions answer no, break points continue and boxes answer Ok, each of the latter two
+// leaving a notice. Run-information lines are handed to a hook, since the runner formats them
+// itself. Catalogue texts are Windows-1252; the streams carry UTF-8.
 
 #include "core/catalogue.h"
 #include "core/user_interface.h"
@@ -22,11 +23,11 @@ class TerminalUserInterface : public UserInterface {
 public:
     using RunInfoHook = std::function<void(const RunInfoLine&)>;
 
-    // catalogue, streams and input must outlive the object. out receives the conversation of
-    // interactive questions; interactive defaults to whether standard input is a terminal.
-    TerminalUserInterface(const Catalogue& catalogue, std::ostream& out, std::ostream& err,
-                          std::istream& in, std::optional<bool> interactive = std::nullopt);
-    TerminalUserInterface(const Catalogue& catalogue, std::ostream& out, std::ostream& err);
+    // catalogue, stream and input must outlive the object. interactive defaults to whether
+    // standard input is a terminal.
+    TerminalUserInterface(const Catalogue& catalogue, std::ostream& err, std::istream& in,
+                          std::optional<bool> interactive = std::nullopt);
+    TerminalUserInterface(const Catalogue& catalogue, std::ostream& err);
 
     // Replaces the hook that receives run-information lines (by default they are dropped). The
     // hook runs under this object's lock and must not call back into it.
@@ -48,7 +49,6 @@ private:
     PopupAnswer askPopup(const PopupRequest& request);
 
     const Catalogue& m_catalogue;
-    std::ostream& m_out;
     std::ostream& m_err;
     std::istream& m_in;
     bool m_interactive;

@@ -19,8 +19,7 @@ const Catalogue kCatalogue = Catalogue::fromText("[MESSAGES]\n"
 
 struct Terminal {
     explicit Terminal(bool interactive, std::string input = "")
-        : in(std::move(input)), ui(kCatalogue, out, err, in, interactive) {}
-    std::ostringstream out;
+        : in(std::move(input)), ui(kCatalogue, err, in, interactive) {}
     std::ostringstream err;
     std::istringstream in;
     TerminalUserInterface ui;
@@ -32,7 +31,6 @@ TEST(TerminalUserInterface, BoxesGoToTheErrorStreamInUtf8) {
     terminal.ui.errorBox(BoxKind::Warning, "Unknown");
     EXPECT_EQ(terminal.err.str(), "Fehler: Datei /tmp/\xC3\xA4.atp nicht angelegt\n"
                                   "Warnung: Unknown\n");
-    EXPECT_EQ(terminal.out.str(), "");
 }
 
 TEST(TerminalUserInterface, WithoutATerminalNobodyIsAsked) {
@@ -42,7 +40,6 @@ TEST(TerminalUserInterface, WithoutATerminalNobodyIsAsked) {
     EXPECT_EQ(terminal.ui.popup({"Titel", "Text", PopupButtons::YesNo, PopupIcon::Question}),
               PopupAnswer::Ok);
     EXPECT_EQ(terminal.err.str(), "passed Copy\nok Titel/Text\n");
-    EXPECT_EQ(terminal.out.str(), "");
 }
 
 TEST(TerminalUserInterface, OnATerminalAnswersAreRead) {
@@ -55,9 +52,9 @@ TEST(TerminalUserInterface, OnATerminalAnswersAreRead) {
               BreakDecision::SingleStep);
     EXPECT_EQ(terminal.ui.breakPoint({"Copy", "Ok", {}}), BreakDecision::Abort);
     EXPECT_EQ(terminal.ui.popup({"T", "X", PopupButtons::YesNo, PopupIcon::None}), PopupAnswer::No);
-    EXPECT_NE(terminal.out.str().find("Job A l\xC3\xB6schen?"), std::string::npos);
-    EXPECT_NE(terminal.out.str().find("Copy.Count = 3 (Integer)"), std::string::npos);
-    EXPECT_NE(terminal.out.str().find("1) Ja  2) Nein"), std::string::npos);
+    EXPECT_NE(terminal.err.str().find("Job A l\xC3\xB6schen?"), std::string::npos);
+    EXPECT_NE(terminal.err.str().find("Copy.Count = 3 (Integer)"), std::string::npos);
+    EXPECT_NE(terminal.err.str().find("1) Ja  2) Nein"), std::string::npos);
 }
 
 TEST(TerminalUserInterface, EndOfInputOnATerminalFallsBackLikeNoTerminal) {
@@ -77,7 +74,7 @@ TEST(TerminalUserInterface, RunInfoLinesReachOnlyTheHook) {
     terminal.ui.setRunInfoHook([&](const RunInfoLine& l) { seen.push_back(l.key); });
     terminal.ui.runInfo(line);
     EXPECT_EQ(seen, std::vector<std::string>{"ExecBegin"});
-    EXPECT_EQ(terminal.out.str() + terminal.err.str(), "");
+    EXPECT_EQ(terminal.err.str(), "");
 }
 
 } // namespace

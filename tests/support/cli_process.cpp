@@ -31,10 +31,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return result;
 }
 
-} // namespace
-
-CliOutcome runCliBinary(const std::vector<std::string>& args,
-                        const std::vector<std::string>& extraEnvironment) {
+// Runs the binary with stdinFd as standard input (-1: /dev/null).
+CliOutcome runCli(const std::vector<std::string>& args,
+                  const std::vector<std::string>& extraEnvironment, int stdinFd) {
     const TemporaryFolder scratch;
     const std::string binary = std::string(RAVELIN_BIN_DIR) + "/ravelin-cli";
     std::vector<std::string> argv{binary};
@@ -51,7 +50,11 @@ CliOutcome runCliBinary(const std::vector<std::string>& args,
     const auto errPath = scratch.path() / "err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (stdinFd < 0) {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
     auto argPointers = pointers(argv);
@@ -68,6 +71,32 @@ CliOutcome runCliBinary(const std::vector<std::string>& args,
     posix_spawn_file_actions_destroy(&actions);
     outcome.out = readFile(outPath);
     outcome.err = readFile(errPath);
+    return outcome;
+}
+
+} // namespace
+
+CliOutcome runCliBinary(const std::vector<std::string>& args,
+                        const std::vector<std::string>& extraEnvironment) {
+    return runCli(args, extraEnvironment, -1);
+}
+
+CliOutcome runCliOnTerminal(const std::vector<std::string>& args, const std::string& input) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        return {};
+    }
+    // Opened here so that the terminal exists before anything is typed into it.
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    CliOutcome outcome;
+    if (terminal >= 0 &&
+        ::write(master, input.data(), input.size()) == static_cast<ssize_t>(input.size())) {
+        outcome = runCli(args, {}, terminal);
+    }
+    if (terminal >= 0) {
+        ::close(terminal);
+    }
+    ::close(master);
     return outcome;
 }
 

@@ -19,5 +19,8 @@ struct CliOutcome {
 // settings folders point to an empty folder so the host's settings never leak in.
 CliOutcome runCliBinary(const std::vector<std::string>& args,
                         const std::vector<std::string>& extraEnvironment = {});
+// The same with a pseudo-terminal as standard input, as when a person runs it; input is typed
+// into it at once (the program reads it when it asks).
+CliOutcome runCliOnTerminal(const std::vector<std::string>& args, const std::string& input);
 
 } // namespace ravelin
