@@ -8,14 +8,34 @@ namespace ravelin {
 
 namespace {
 
+// "\u001b" for a control character, as JSON writes it.
+std::string escapedControl(unsigned char c) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+    return escaped;
+}
+
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// A column reaches a terminal: control characters must not act on it (an ESC would start an
+// escape sequence), so they are shown escaped; tabs and line breaks become spaces to keep the
+// columns apart.
 std::string column(std::string_view text) {
-    std::string utf8 = cp1252ToUtf8(text);
-    for (char& c : utf8) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '\t' || c == '\n' || c == '\r') {
-            c = ' ';
+            shown += ' ';
+        } else if (isControl(byte)) {
+            shown += escapedControl(byte);
+        } else {
+            shown += c;
         }
     }
-    return utf8;
+    return cp1252ToUtf8(shown);
 }
 
 } // namespace
@@ -45,10 +65,8 @@ std::string jsonString(std::string_view text) {
             json += "\\t";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-                json += escaped;
+            if (isControl(static_cast<unsigned char>(c))) {
+                json += escapedControl(static_cast<unsigned char>(c));
             } else {
                 json += c;
             }

@@ -11,7 +11,8 @@
 namespace ravelin {
 
 // "HH:MM:SS<TAB>object<TAB>message<TAB>variables"; tabs and line breaks inside a column become
-// spaces so that every line keeps its four columns.
+// spaces so that every line keeps its four columns, other control characters are written as
+// JSON escapes them ("\u001b").
 std::string tabSeparatedRunInfo(const RunInfoLine& line);
 // {"time":...,"level":n,"object":...,"key":...,"params":[...],"message":...,"variables":...}
 std::string jsonRunInfo(const RunInfoLine& line);
