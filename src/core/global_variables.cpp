@@ -64,16 +64,11 @@ void GlobalVariables::fillSys(const SystemIdentity& identity) {
 }
 
 void GlobalVariables::fillEnv(const std::vector<std::string>& environment) {
-    std::size_t nameListSize = 0;
     for (const std::string& entry : environment) {
         const std::size_t equals = entry.find('=');
         const std::string name = utf8ToCp1252(std::string_view(entry).substr(0, equals));
         if (xmlIsBlank(name)) {
             continue;
-        }
-        nameListSize += name.size() + 1;
-        if (nameListSize > kMaxEnvNameList) {
-            break;
         }
         const std::string value = equals == std::string::npos
                                       ? std::string()

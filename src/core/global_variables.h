@@ -22,9 +22,8 @@ struct SystemIdentity {
 };
 
 // Limits of the Env store.
-inline constexpr std::size_t kMaxEnvName = 199;      // "Env." and the name together
-inline constexpr std::size_t kMaxEnvValue = 999;     // longer values are cut
-inline constexpr std::size_t kMaxEnvNameList = 5000; // the names together, one separator each
+inline constexpr std::size_t kMaxEnvName = 199;  // "Env." and the name together
+inline constexpr std::size_t kMaxEnvValue = 999; // longer values are cut
 
 class GlobalVariables {
 public:

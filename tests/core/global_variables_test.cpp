@@ -158,16 +158,17 @@ TEST(EnvStoreTest, EnvironmentEntriesBecomeTextVariables) {
     EXPECT_EQ(env.textOf("Env.EQ"), "a=b");
 }
 
-TEST(EnvStoreTest, CollectionStopsBeforeTheNameListExceedsItsLimit) {
+TEST(EnvStoreTest, EveryVariableIsTakenHoweverLongTheNamesAreTogether) {
     const ManualClock clock(DATETIME{});
     std::vector<std::string> environment;
     for (int i = 0; i < 100; ++i) {
-        // 99 characters and a separator per name: fifty names fill the list exactly.
+        // 99 characters a name: 10,000 together.
         const std::string number = std::to_string(100 + i);
         environment.push_back(std::string(96, 'V') + number + "=" + number);
     }
     GlobalVariables globals(clock, {}, environment);
-    EXPECT_EQ(globals.env().size(), 50u);
+    EXPECT_EQ(globals.env().size(), 100u);
+    EXPECT_EQ(globals.env().textOf(std::string("Env.") + std::string(96, 'V') + "199"), "199");
 }
 
 TEST(EnvStoreTest, ProcessEnvironmentIncludesVariablesOfThisProcess) {
