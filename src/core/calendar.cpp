@@ -1,5 +1,7 @@
 #include "core/calendar.h"
 
+#include <cstdint>
+
 namespace ravelin {
 
 namespace {
@@ -52,9 +54,12 @@ int dayNumber(const DATETIME& value) {
 }
 
 DATETIME dateFromDayNumber(int number) {
-    const int days = number + kDaysFrom0000To1600;
-    const int era = (days >= 0 ? days : days - (kEraDays - 1)) / kEraDays;
-    const int dayOfEra = days - era * kEraDays;
+    // Counted in 64 bits: near the ends of the int range the shift to year 0 and the era's
+    // rounding would overflow. Every int day number lies within some ±5.9 million years, so the
+    // year fits the record.
+    const std::int64_t days = std::int64_t{number} + kDaysFrom0000To1600;
+    const std::int64_t era = (days >= 0 ? days : days - (kEraDays - 1)) / kEraDays;
+    const auto dayOfEra = static_cast<int>(days - era * kEraDays);
     const int yearOfEra =
         (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / (kEraDays - 1)) / 365;
     const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
@@ -62,7 +67,7 @@ DATETIME dateFromDayNumber(int number) {
     DATETIME result;
     result.day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
     result.month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    result.year = yearOfEra + era * 400 + (result.month <= 2 ? 1 : 0);
+    result.year = static_cast<std::int32_t>(yearOfEra + era * 400 + (result.month <= 2 ? 1 : 0));
     return result;
 }
 

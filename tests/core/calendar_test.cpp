@@ -1,5 +1,7 @@
 #include "core/calendar.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace ravelin {
@@ -97,6 +99,25 @@ TEST(CalendarTest, DateFromDayNumberInvertsDayNumberOverTheWholeRange) {
         previous = current;
     }
     EXPECT_EQ(previous, date(31, 12, 9999));
+}
+
+// Any int is a day number: the ends of the range give proleptic dates, without overflowing on
+// the way.
+TEST(CalendarTest, DateFromDayNumberCoversTheWholeIntRange) {
+    struct Case {
+        int number;
+        DATETIME date;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::max(), date(11, 7, 5881210)},
+        {std::numeric_limits<int>::max() - 1, date(10, 7, 5881210)},
+        {std::numeric_limits<int>::min(), date(22, 6, -5878011)},
+        {-1, date(31, 12, 1599)},
+        {-146097, date(1, 1, 1200)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dateFromDayNumber(c.number), c.date) << c.number;
+    }
 }
 
 TEST(CalendarTest, WeekdayBitsRunFromMondayToSunday) {
