@@ -8,10 +8,13 @@
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <stop_token>
@@ -32,21 +35,26 @@ constexpr std::string_view kUsage =
     "variables).\n"
     "\n"
     "  --level N        show lines up to level N (1 to 4); default: the execute window's last\n"
-    "  --params DIR     read the Par variables from DIR/parameters.xml\n"
+    "  --params DIR     read the Par variables from DIR/parameters.xml instead of the\n"
+    "                   parameters.xml beside the job\n"
     "  --until-idle     end when nothing is left to do and no event can fire again\n"
     "  --max-seconds S  end after S seconds at the latest\n"
     "\n"
     "On a terminal a break point asks how to go on; without one it is passed with a notice.\n"
+    "Questions and notices go to standard error, so standard output holds run lines only.\n"
+    "\n"
     "Exit status: 0 after the run, 1 when the job cannot be loaded or started, 2 for bad\n"
-    "arguments, 4 when the run ended for lack of memory, 130 after Ctrl+C, 143 after SIGTERM.\n";
+    "arguments, 3 when the run was aborted at a break point, 4 when it ended for lack of\n"
+    "memory, 130 after Ctrl+C, 143 after SIGTERM.\n";
 
+constexpr int kExitAborted = 3;
 constexpr int kExitOutOfMemory = 4;
 
 struct RunOptions {
     std::string job;
     std::optional<int> level;
     bool json = false;
-    std::optional<std::string> params;
+    std::string params; // the folder of the parameter file
     bool untilIdle = false;
     std::optional<double> maxSeconds;
 };
@@ -72,8 +80,12 @@ std::optional<RunOptions> readOptions(CliArguments args, std::string& error) {
     options.job = std::string(reader.positional().front());
     options.json = reader.flag("--json");
     options.untilIdle = reader.flag("--until-idle");
+    // Like the desktop, a run takes the parameters of the job's own folder unless told otherwise.
     if (const auto params = reader.value("--params")) {
         options.params = std::string(*params);
+    } else {
+        const std::filesystem::path jobFolder = std::filesystem::path(options.job).parent_path();
+        options.params = jobFolder.empty() ? "." : jobFolder.string();
     }
     if (const auto level = reader.value("--level")) {
         const auto number = parseNumber(*level);
@@ -85,8 +97,9 @@ std::optional<RunOptions> readOptions(CliArguments args, std::string& error) {
     }
     if (const auto seconds = reader.value("--max-seconds")) {
         options.maxSeconds = parseNumber(*seconds);
-        if (!options.maxSeconds || *options.maxSeconds < 0) {
-            error = "--max-seconds must be a number of seconds";
+        if (!options.maxSeconds || !std::isfinite(*options.maxSeconds) ||
+            *options.maxSeconds <= 0) {
+            error = "--max-seconds must be a number of seconds above 0";
             return std::nullopt;
         }
     }
@@ -150,16 +163,18 @@ std::jthread deadlineWatch(std::optional<double> seconds, StopSignal& stop) {
     if (!seconds) {
         return {};
     }
-    return std::jthread(
-        [&stop, limit = std::chrono::duration<double>(*seconds)](std::stop_token cancelled) {
-            std::mutex mutex;
-            std::condition_variable_any wakeUp;
-            std::unique_lock lock(mutex);
-            if (!wakeUp.wait_for(lock, cancelled, limit, [] { return false; }) &&
-                !cancelled.stop_requested()) {
-                stop.set();
-            }
-        });
+    // Beyond a few decades every limit is the same, and the clocks' tick counts stay in range.
+    constexpr double kLongestLimit = 1e9;
+    return std::jthread([&stop, limit = std::chrono::duration<double>(
+                                    std::min(*seconds, kLongestLimit))](std::stop_token cancelled) {
+        std::mutex mutex;
+        std::condition_variable_any wakeUp;
+        std::unique_lock lock(mutex);
+        if (!wakeUp.wait_for(lock, cancelled, limit, [] { return false; }) &&
+            !cancelled.stop_requested()) {
+            stop.set();
+        }
+    });
 }
 
 int runJob(CliEnvironment& env, const RunOptions& options) {
@@ -167,7 +182,7 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     const SystemIdentity identity{localComputerName(), RAVELIN_VERSION, env.branding().serviceName,
                                   env.branding().serviceDisplayName};
     GlobalVariables globals(clock, identity, processEnvironment());
-    if (options.params && !loadParameterFile(globals, utf8ToCp1252(*options.params), env.ui())) {
+    if (!loadParameterFile(globals, utf8ToCp1252(options.params), env.ui())) {
         return 1;
     }
     std::ostream& out = env.out();
@@ -192,15 +207,19 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
         return 1;
     }
     const InterruptHandler interrupts(stop);
+    RunEnd end = RunEnd::Stopped;
     {
         const std::jthread deadline = deadlineWatch(options.maxSeconds, stop);
-        run.runUntil(stop, [&] { return options.untilIdle && run.idle(); });
+        end = run.runUntil(stop, [&] { return options.untilIdle && run.idle(); });
     }
     run.end();
     if (run.outOfMemory()) {
         return kExitOutOfMemory;
     }
-    return InterruptHandler::interrupted() ? InterruptHandler::exitStatus() : 0;
+    if (InterruptHandler::interrupted()) {
+        return InterruptHandler::exitStatus();
+    }
+    return end == RunEnd::Aborted ? kExitAborted : 0;
 }
 
 } // namespace

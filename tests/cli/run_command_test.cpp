@@ -105,6 +105,10 @@ TEST(CliRun, BadArgumentsAndUnloadableJobs) {
     const auto job = folder.write("job.atp", twoStopsJob());
     const auto admin = folder.write("admin.eax", "<?xml version=\"1.0\"?><AUTOMATION/>");
     EXPECT_EQ(runCliBinary({"run", job.string(), "--level", "5"}).exitStatus, 2);
+    for (const char* seconds : {"0", "-1", "nan", "inf", "1e999", "2s"}) {
+        EXPECT_EQ(runCliBinary({"run", job.string(), "--max-seconds", seconds}).exitStatus, 2)
+            << seconds;
+    }
     EXPECT_EQ(runCliBinary({"run"}).exitStatus, 2);
     const CliOutcome missing = runCliBinary({"run", (folder.path() / "none.atp").string()});
     EXPECT_EQ(missing.exitStatus, 1);
@@ -208,6 +212,58 @@ TEST(CliRun, ACopyEndedByTerminateLeavesNothingHiddenBehind) {
         }
     }
     EXPECT_GE(copied, 1u);
+}
+
+// Like the desktop, a run takes the parameters of the job's own folder, unless --params names
+// another one.
+TEST(CliRun, ParametersComeFromTheJobsFolder) {
+    const TemporaryFolder folder;
+    const auto written = folder.path() / "written.txt";
+    folder.write("parameters.xml", "<?xml version=\"1.0\"?>\n<PARAMETERS><PARAMETER name=\"Out\">" +
+                                       written.string() + "</PARAMETER></PARAMETERS>\n");
+    const std::string writeFile = "  <WRITE-FILE Name=\"Write\" Mode=\"create\"><PLUGS>" +
+                                  std::string(kIn) +
+                                  "</PLUGS><File>{Par.Out}</File><Text>x</Text></WRITE-FILE>\n";
+    const auto job =
+        folder.write("job.atp", jobXml(objectXml("IMMEDIATE", "Start", kOut) + writeFile,
+                                       linkXml("Start", "Write")));
+    const CliOutcome result = runCliBinary({"run", job.string(), "--until-idle"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(written)) << result.out;
+}
+
+// At a break point the conversation goes to standard error, so that standard output stays a
+// stream of JSON lines; aborting there is not a successful run.
+TEST(CliRun, AbortAtABreakPointOnATerminal) {
+    const TemporaryFolder folder;
+    const auto job =
+        folder.write("job.atp", jobXml(objectXml("IMMEDIATE", "Start", kOut) +
+                                           objectXml("STOP", "Halt", kIn, "BreakPoint=\"1\""),
+                                       linkXml("Start", "Halt")));
+    const CliOutcome result = runCliOnTerminal(
+        {"run", job.string(), "--json", "--level", "4", "--max-seconds", "60"}, "a\n");
+    EXPECT_EQ(result.exitStatus, 3) << result.err;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.starts_with("{\"time\":") && line.ends_with("}")) << line;
+    }
+    EXPECT_NE(result.out.find("\"object\":\"Halt\",\"key\":\"ExecBegin\""), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.err.find("Halt"), std::string::npos) << result.err;
+}
+
+// A timer whose date frame lies in the past can never fire again: the run is idle at once.
+TEST(CliRun, UntilIdleEndsWhenNoTimerCanFireAgain) {
+    const TemporaryFolder folder;
+    const std::string timer = "  <TIMER Name=\"Past\"><PLUGS>" + std::string(kOut) +
+                              "</PLUGS><FrameMode>3</FrameMode><DateFrom>2001-01-01</DateFrom>"
+                              "<DateTo>2001-12-31</DateTo></TIMER>\n";
+    const auto job = folder.write("job.atp", jobXml(timer, ""));
+    const auto begin = std::chrono::steady_clock::now();
+    const CliOutcome result =
+        runCliBinary({"run", job.string(), "--until-idle", "--max-seconds", "120"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60));
 }
 
 TEST(RunOutput, JsonStringsAreEscapedAndConverted) {

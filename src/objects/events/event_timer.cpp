@@ -139,6 +139,10 @@ std::optional<DATETIME> EVENT_TIMER::nextCandidate(const DATETIME& after) const 
     return nextTimerCandidate(settings(), after, fireCount() > 0 ? &m_lastSlot : nullptr);
 }
 
+bool EVENT_TIMER::canFireAgain() const {
+    return nextCandidate(job().clock().localNow()).has_value();
+}
+
 std::string EVENT_TIMER::ResultVariables() const {
     std::string declarations;
     declareResultVariable(declarations, kResultName, DataType::Integer);

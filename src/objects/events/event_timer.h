@@ -45,6 +45,9 @@ public:
     // The family's row, then "TimerFrame" (with a date frame only), "TimerDay", "TimerTime".
     std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
 
+    // Whether nextCandidate finds a firing after the run's clock.
+    bool canFireAgain() const override;
+
     // The earliest whole second after `after` at which Poll could fire, given what fired so far
     // in this run; nullopt when the timer is inactive or will never fire again. Lets a simulated
     // clock jump instead of stepping every second; Poll stays the judge.
