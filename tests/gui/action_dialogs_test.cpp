@@ -1,14 +1,16 @@
-// What the dialogs of the wait, dialog-box, assignment, read-file, write-file and write-log
-// actions share: Cancel keeps the object as it was, and a job set up only through them runs.
+// What the action dialogs share: Cancel keeps the object as it was, a job set up only through
+// them runs, and their file choosers remember where they were.
 
 #include "core/job_run.h"
 #include "dialogs/assign_dialog.h"
+#include "dialogs/list_editor.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/read_file_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/write_file_dialog.h"
 #include "dialogs/write_log_dialog.h"
 #include "gui/dialog_fixture.h"
+#include "gui/file_dialog_samples.h"
 #include "gui/modal_answer.h"
 
 #include <QButtonGroup>
@@ -27,6 +29,15 @@ namespace {
 
 // Changes every field of the dialog a person could change.
 void changeEverything(QWidget* dialog) {
+    for (auto* list : dialog->findChildren<ListEditor*>()) {
+        list->setCurrentRow(0);
+        if (QPushButton* remove = list->button(ListButton::Delete)) {
+            remove->click();
+        }
+        if (QPushButton* swap = list->button(ListButton::Swap)) {
+            swap->click();
+        }
+    }
     for (auto* field : dialog->findChildren<QLineEdit*>()) {
         field->setText("changed");
     }
@@ -52,10 +63,28 @@ void changeEverything(QWidget* dialog) {
 using ActionDialogsTest = DialogTest;
 
 TEST_F(ActionDialogsTest, CancelLeavesTheObjectAsItWas) {
-    for (KindCode kind : {KindCode::Wait, KindCode::WriteLog, KindCode::Popup, KindCode::ReadFile,
-                          KindCode::WriteFile, KindCode::Assign}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        OBJECT& object = addObject(kind);
+    struct Case {
+        KindCode kind;
+        void (*fill)(OBJECT&); // lists to change; nullptr: the defaults do
+    };
+    const Case cases[] = {
+        {KindCode::Wait, nullptr},
+        {KindCode::WriteLog, nullptr},
+        {KindCode::Popup, nullptr},
+        {KindCode::ReadFile, nullptr},
+        {KindCode::WriteFile, nullptr},
+        {KindCode::Assign, nullptr},
+        {KindCode::CopyFiles, sampleCopyFiles},
+        {KindCode::DeleteFiles, sampleDeleteFiles},
+        {KindCode::RenameFiles, sampleRenameFiles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        OBJECT& object = addObject(c.kind);
+        if (c.fill != nullptr) {
+            c.fill(object);
+            job.setModified(false);
+        }
         const std::string before = fileForm();
         answerModals({[](QWidget* dialog) {
             changeEverything(dialog);

@@ -1,6 +1,6 @@
 // The copy action's dialog: every setting reaches the object and its file form, the pair
-// dialog's checks, the age-filter rules, Cancel, and a job set up only through the dialog
-// copying what it was told to.
+// dialog's checks, the age-filter rules, and a job set up only through the dialog copying what
+// it was told to.
 
 #include "core/job_run.h"
 #include "core/time_units.h"
@@ -121,21 +121,6 @@ TEST_F(CopyFilesDialogTest, YoungerAndOlderExcludeEachOtherAndGateTheAmount) {
     age.youngerBox()->setChecked(true);
     pressOk(dialog);
     EXPECT_EQ(copy.settings().age, (AgeFilter{10, kTuQuarters, true, false}));
-}
-
-TEST_F(CopyFilesDialogTest, CancelLeavesTheObjectAsItWas) {
-    CopyFilesSettings settings;
-    settings.folderPairs = "/a\t/b\n/c\t/d";
-    copy.setSettings(settings);
-    job.setModified(false);
-    const std::string before = fileForm();
-    CopyFilesDialog dialog(nullptr, copy, context);
-    dialog.pairList()->swapColumns();
-    dialog.subDirsBox()->setChecked(false);
-    dialog.nameField()->setText("Anders");
-    dialog.reject();
-    EXPECT_EQ(fileForm(), before);
-    EXPECT_FALSE(job.modified());
 }
 
 TEST_F(CopyFilesDialogTest, AJobSetUpThroughTheDialogCopiesAsTold) {

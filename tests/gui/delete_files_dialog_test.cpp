@@ -1,5 +1,5 @@
 // The delete action's dialog: every setting reaches the object and its file form, a folder
-// chosen by browsing joins the list, and Cancel changes nothing.
+// chosen by browsing joins the list, and each list refuses its own duplicates.
 
 #include "core/time_units.h"
 #include "dialogs/age_filter_box.h"
@@ -76,21 +76,6 @@ TEST_F(DeleteFilesDialogTest, EveryListRefusesItsOwnDuplicatesOnly) {
     EXPECT_TRUE(dialog.excludeList()->commitEdit(0, "*.txt"));
     EXPECT_FALSE(dialog.includeList()->commitEdit(0, ""));
     EXPECT_EQ(boxKeys(), (std::vector<std::string>{"DoubleEntry", "NeedFileName"}));
-}
-
-TEST_F(DeleteFilesDialogTest, CancelLeavesTheObjectAsItWas) {
-    DeleteFilesSettings settings;
-    settings.folders = "/a\n/b";
-    remove.setSettings(settings);
-    job.setModified(false);
-    const std::string before = fileForm();
-    DeleteFilesDialog dialog(nullptr, remove, context);
-    dialog.folderList()->setCurrentRow(0);
-    dialog.folderList()->button(ListButton::Delete)->click();
-    dialog.deleteEmptySubDirsBox()->setChecked(false);
-    dialog.reject();
-    EXPECT_EQ(fileForm(), before);
-    EXPECT_FALSE(job.modified());
 }
 
 } // namespace

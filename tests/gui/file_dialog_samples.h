@@ -1,6 +1,7 @@
 #pragma once
 
-// Settings that show the file-set dialogs with every list in use (for their screenshots).
+// Settings that show the file-set dialogs with every list in use (screenshots, and changes to
+// every list).
 
 #include "objects/files/action_copy_files.h"
 #include "objects/files/action_delete_files.h"

@@ -1,5 +1,5 @@
-// The rename action's dialog: folders and name pairs reach the object and its file form, a new
-// pair goes again when its dialog is cancelled, and Cancel changes nothing.
+// The rename action's dialog: folders and name pairs reach the object and its file form, and a
+// new pair goes again when its dialog is cancelled.
 
 #include "dialogs/age_filter_box.h"
 #include "dialogs/name_list_editor.h"
@@ -73,22 +73,6 @@ TEST_F(RenameFilesDialogTest, ANewPairGoesAgainWhenItsDialogIsCancelled) {
     dialog.pairList()->button(ListButton::Edit)->click();
     EXPECT_EQ(dialog.pairList()->rows(1000), "c\td");
     EXPECT_EQ(dialog.pairList()->button(ListButton::Swap), nullptr);
-}
-
-TEST_F(RenameFilesDialogTest, CancelLeavesTheObjectAsItWas) {
-    RenameFilesSettings settings;
-    settings.folders = "/x";
-    settings.pairs = "a\tb";
-    rename.setSettings(settings);
-    job.setModified(false);
-    const std::string before = fileForm();
-    RenameFilesDialog dialog(nullptr, rename, context);
-    dialog.folderList()->setCurrentRow(0);
-    dialog.folderList()->button(ListButton::Delete)->click();
-    dialog.subDirsBox()->setChecked(false);
-    dialog.reject();
-    EXPECT_EQ(fileForm(), before);
-    EXPECT_FALSE(job.modified());
 }
 
 } // namespace
