@@ -17,8 +17,11 @@ constexpr int kSettlingRounds = 4;
 
 bool load(ravelin::TASKPOOL& job, std::string_view text) {
     ravelin::XmlCtlDocument doc;
-    return doc.ParseText(text).ok() && doc.Root().NameIs("TASKPOOL") &&
-           ravelin::readJobElement(job, doc.Root()) == 0;
+    if (!doc.ParseText(text).ok() || !doc.Root().NameIs("TASKPOOL")) {
+        return false;
+    }
+    ravelin::readJobElement(job, doc.Root());
+    return true;
 }
 
 // The text the job settles on after a few rounds of saving and loading; aborts when a saved job

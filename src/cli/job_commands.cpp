@@ -51,8 +51,8 @@ int resaveCommand(CliEnvironment& env, CliArguments args) {
         return 2;
     }
     TASKPOOL job(standardKinds());
-    if (loadJobFile(job, std::string(args[0]), env.ui()) != 0 ||
-        saveJobFile(job, std::string(args[1]), false, env.ui()) != 0) {
+    if (!showFailure(loadJobFile(job, std::string(args[0])), env.ui()) ||
+        !showFailure(saveJobFile(job, std::string(args[1]), false), env.ui())) {
         return 1;
     }
     return 0;
@@ -68,7 +68,7 @@ int infoCommand(CliEnvironment& env, CliArguments args) {
         return 2;
     }
     TASKPOOL job(standardKinds());
-    if (loadJobFile(job, std::string(args[0]), env.ui()) != 0) {
+    if (!showFailure(loadJobFile(job, std::string(args[0])), env.ui())) {
         return 1;
     }
     std::ostream& out = env.out();

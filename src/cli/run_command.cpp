@@ -182,7 +182,7 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     const SystemIdentity identity{localComputerName(), RAVELIN_VERSION, env.branding().serviceName,
                                   env.branding().serviceDisplayName};
     GlobalVariables globals(clock, identity, processEnvironment());
-    if (!loadParameterFile(globals, utf8ToCp1252(options.params), env.ui())) {
+    if (!showFailure(loadParameterFile(globals, utf8ToCp1252(options.params)), env.ui())) {
         return 1;
     }
     std::ostream& out = env.out();
@@ -197,9 +197,7 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     // A finished worker ends the loop's rest at once rather than at its next tick.
     context.wake = [&stop] { stop.wake(); };
     JobRun run(standardKinds(), context);
-    const JobFileResult loaded = run.load(options.job);
-    if (!loaded.ok()) {
-        reportJobFileResult(loaded, env.ui());
+    if (!showFailure(run.load(options.job), env.ui())) {
         return 1;
     }
     if (!run.start(options.level.value_or(lastUsedInfoLevel(env.branding())))) {

@@ -76,7 +76,7 @@ int scheduleCommand(CliEnvironment& env, CliArguments args) {
         return 2;
     }
     TASKPOOL job(standardKinds());
-    if (loadJobFile(job, std::string(reader.positional().front()), env.ui()) != 0) {
+    if (!showFailure(loadJobFile(job, std::string(reader.positional().front())), env.ui())) {
         return 1;
     }
     for (const auto& object : job.objects()) {

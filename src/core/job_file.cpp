@@ -2,7 +2,6 @@
 
 #include "core/object_names.h"
 #include "core/taskpool.h"
-#include "core/user_interface.h"
 #include "platform/cp1252.h"
 #include "xml/xml_document.h"
 
@@ -14,14 +13,6 @@ namespace ravelin {
 namespace {
 
 constexpr std::string_view kRootName = "TASKPOOL";
-
-JobFileResult failure(int status, std::vector<std::string> params = {}) {
-    return {status, std::string(xmlStatusKey(status)), std::move(params)};
-}
-
-JobFileResult outOfMemory() {
-    return failure(xmlstatus::kAllocMemory);
-}
 
 void writeJobProperties(const TASKPOOL& job, XmlCtlElement& element) {
     for (const PropertyEntry& entry : TASKPOOL::properties()) {
@@ -53,21 +44,15 @@ void readJobProperties(TASKPOOL& job, const XmlCtlElement& element) {
     }
 }
 
-int readObjects(TASKPOOL& job, const XmlCtlElement& objects) {
+void readObjects(TASKPOOL& job, const XmlCtlElement& objects) {
     for (auto* child = objects.FirstChild(); child; child = child->NextSibling()) {
-        if (!job.kinds().findByTag(child->name())) {
-            continue; // a kind this program does not know
-        }
         std::unique_ptr<OBJECT> object = job.createObject(child->name());
         if (!object) {
-            return xmlstatus::kAllocMemory;
+            continue; // a kind this program does not know
         }
-        if (int status = object->ReadXml(*child); status < 0) {
-            return status;
-        }
+        object->ReadXml(*child);
         job.appendObject(std::move(object));
     }
-    return 0;
 }
 
 // The job's objects by name, the first in job order for each name, as TASKPOOL::findObject
@@ -112,7 +97,7 @@ void readLinks(TASKPOOL& job, const XmlCtlElement& links) {
 
 } // namespace
 
-int writeJobElement(const TASKPOOL& job, XmlCtlElement& element, bool selectedOnly) {
+void writeJobElement(const TASKPOOL& job, XmlCtlElement& element, bool selectedOnly) {
     element.SetName(kRootName);
     writeJobProperties(job, element);
     XmlCtlElement& objects = element.AddChild("OBJECTS");
@@ -120,9 +105,7 @@ int writeJobElement(const TASKPOOL& job, XmlCtlElement& element, bool selectedOn
         if (selectedOnly && object->selection() == kSelectNone) {
             continue;
         }
-        if (int status = object->WriteXml(objects.AddChild()); status < 0) {
-            return status;
-        }
+        object->WriteXml(objects.AddChild());
     }
     XmlCtlElement& links = element.AddChild("LINKS");
     for (const auto& link : job.links()) {
@@ -130,40 +113,34 @@ int writeJobElement(const TASKPOOL& job, XmlCtlElement& element, bool selectedOn
             writeLink(*link, links);
         }
     }
-    return 0;
 }
 
-int readJobElement(TASKPOOL& job, const XmlCtlElement& element) {
+void readJobElement(TASKPOOL& job, const XmlCtlElement& element) {
     job.clear();
     readJobProperties(job, element);
     if (const XmlCtlElement* objects = element.FindChild("OBJECTS")) {
-        if (int status = readObjects(job, *objects); status < 0) {
-            return status;
-        }
+        readObjects(job, *objects);
     }
     if (const XmlCtlElement* links = element.FindChild("LINKS")) {
         readLinks(job, *links);
     }
-    return 0;
 }
 
-JobFileResult loadJobFile(TASKPOOL& job, const std::filesystem::path& path) {
+FileResult loadJobFile(TASKPOOL& job, const std::filesystem::path& path) {
     try {
         std::string pathText = cp1252FromPath(path);
         XmlCtlDocument document;
         XmlResult parsed = document.LoadFile(path);
         if (!parsed.ok()) {
-            return failure(parsed.status,
-                           {pathText, std::to_string(parsed.line), std::to_string(parsed.column)});
+            return xmlFailure(parsed.status, {pathText, std::to_string(parsed.line),
+                                              std::to_string(parsed.column)});
         }
         if (!document.Root().NameIs(kRootName)) {
             return {-1, "BadRootNode", {pathText, std::string(kRootName)}};
         }
         TASKPOOL fresh(job.kinds());
         fresh.copyPropertiesFrom(job);
-        if (int status = readJobElement(fresh, document.Root()); status < 0) {
-            return failure(status, {pathText});
-        }
+        readJobElement(fresh, document.Root());
         // Only real changes should make the job worth writing back.
         fresh.setModified(false);
         job.swapContent(fresh);
@@ -173,16 +150,13 @@ JobFileResult loadJobFile(TASKPOOL& job, const std::filesystem::path& path) {
     }
 }
 
-JobFileResult saveJobFile(const TASKPOOL& job, const std::filesystem::path& path,
-                          bool selectedOnly) {
+FileResult saveJobFile(const TASKPOOL& job, const std::filesystem::path& path, bool selectedOnly) {
     try {
         std::string pathText = cp1252FromPath(path);
         XmlCtlDocument document;
-        if (int status = writeJobElement(job, document.Root(), selectedOnly); status < 0) {
-            return failure(status, {pathText});
-        }
+        writeJobElement(job, document.Root(), selectedOnly);
         if (int status = document.SaveFile(path); status < 0) {
-            return failure(status, {pathText});
+            return xmlFailure(status, {pathText});
         }
         return {};
     } catch (const std::bad_alloc&) {
@@ -190,16 +164,14 @@ JobFileResult saveJobFile(const TASKPOOL& job, const std::filesystem::path& path
     }
 }
 
-JobFileResult pasteJobText(TASKPOOL& job, std::string_view text) {
+FileResult pasteJobText(TASKPOOL& job, std::string_view text) {
     try {
         XmlCtlDocument document;
         if (!document.ParseText(text).ok() || !document.Root().NameIs(kRootName)) {
             return {-1, {}, {}}; // not job text: nothing to paste
         }
         TASKPOOL pasted(job.kinds());
-        if (int status = readJobElement(pasted, document.Root()); status < 0) {
-            return failure(status);
-        }
+        readJobElement(pasted, document.Root());
         // Links were resolved among the pasted objects, so renaming cannot break them.
         std::vector<std::unique_ptr<LINK>> links = pasted.releaseLinks();
         UniqueNames names(job, nullptr);
@@ -217,50 +189,19 @@ JobFileResult pasteJobText(TASKPOOL& job, std::string_view text) {
     }
 }
 
-JobFileResult copyJob(TASKPOOL& target, const TASKPOOL& source) {
+FileResult copyJob(TASKPOOL& target, const TASKPOOL& source) {
     try {
         XmlCtlDocument document;
-        if (int status = writeJobElement(source, document.Root(), false); status < 0) {
-            return failure(status);
-        }
+        writeJobElement(source, document.Root(), false);
         TASKPOOL fresh(target.kinds());
         fresh.copyPropertiesFrom(target);
         fresh.setModified(target.modified());
-        if (int status = readJobElement(fresh, document.Root()); status < 0) {
-            return failure(status);
-        }
+        readJobElement(fresh, document.Root());
         target.swapContent(fresh);
         return {};
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }
-}
-
-int reportJobFileResult(const JobFileResult& result, UserInterface& ui) {
-    if (result.ok()) {
-        return 0;
-    }
-    if (!result.key.empty()) {
-        ui.errorBox(BoxKind::Error, result.key, result.params);
-    }
-    return -1;
-}
-
-int loadJobFile(TASKPOOL& job, const std::filesystem::path& path, UserInterface& ui) {
-    return reportJobFileResult(loadJobFile(job, path), ui);
-}
-
-int saveJobFile(const TASKPOOL& job, const std::filesystem::path& path, bool selectedOnly,
-                UserInterface& ui) {
-    return reportJobFileResult(saveJobFile(job, path, selectedOnly), ui);
-}
-
-int pasteJobText(TASKPOOL& job, std::string_view text, UserInterface& ui) {
-    return reportJobFileResult(pasteJobText(job, text), ui);
-}
-
-int copyJob(TASKPOOL& target, const TASKPOOL& source, UserInterface& ui) {
-    return reportJobFileResult(copyJob(target, source), ui);
 }
 
 std::string jobText(const TASKPOOL& job, bool selectedOnly) {

@@ -37,7 +37,7 @@ JobRun::~JobRun() {
     m_job.attachRun(nullptr);
 }
 
-JobFileResult JobRun::load(const std::filesystem::path& path) {
+FileResult JobRun::load(const std::filesystem::path& path) {
     return loadJobFile(m_job, path);
 }
 

@@ -66,7 +66,7 @@ public:
 
     // Reads the job file into the run's job. On failure the job stays empty and the failure is
     // returned (not shown); an empty job simply does nothing.
-    JobFileResult load(const std::filesystem::path& path);
+    FileResult load(const std::filesystem::path& path);
     TASKPOOL& job() { return m_job; }
     const TASKPOOL& job() const { return m_job; }
 

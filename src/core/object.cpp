@@ -92,7 +92,7 @@ int OBJECT::SetPropertyByName(std::string_view name, std::string_view value) {
     return -1;
 }
 
-int OBJECT::ReadXml(const XmlCtlElement& element) {
+void OBJECT::ReadXml(const XmlCtlElement& element) {
     for (auto* attr = element.FirstAttribute(); attr; attr = attr->NextAttribute()) {
         SetPropertyByName(attr->name(), attr->value());
     }
@@ -102,7 +102,6 @@ int OBJECT::ReadXml(const XmlCtlElement& element) {
     if (const XmlCtlElement* plugs = element.FindChild("PLUGS")) {
         readPlugs(*plugs);
     }
-    return 0;
 }
 
 void OBJECT::readPlugs(const XmlCtlElement& plugsElement) {
@@ -118,14 +117,13 @@ void OBJECT::readPlugs(const XmlCtlElement& plugsElement) {
     }
 }
 
-int OBJECT::WriteXml(XmlCtlElement& element) const {
+void OBJECT::WriteXml(XmlCtlElement& element) const {
     element.SetName(tag());
     for (const PropertyEntry& entry : commonProperties()) {
         element.AddAttr(entry.name, cutText(GetProperty(entry.id).value_or(""), kMaxPropertyText));
     }
     writePlugs(element);
     writeOwnProperties(element);
-    return 0;
 }
 
 void OBJECT::writePlugs(XmlCtlElement& element) const {

@@ -94,12 +94,13 @@ public:
 
     // --- File form ----------------------------------------------------------------------------
     // Reads attributes and child texts through the property tables, then the plugs. Overrides
-    // call this first and then read their list children. Returns 0 or a negative status.
-    virtual int ReadXml(const XmlCtlElement& element);
+    // call this first and then read their list children. Values it does not know are skipped,
+    // so reading cannot fail.
+    virtual void ReadXml(const XmlCtlElement& element);
     // Names the element with the kind's tag and writes the common attributes, the plugs and the
     // own table (texts cut to 1999 characters). Overrides append their list children after it.
     // May throw std::bad_alloc (the job file boundary catches it).
-    virtual int WriteXml(XmlCtlElement& element) const;
+    virtual void WriteXml(XmlCtlElement& element) const;
 
     // --- Run ----------------------------------------------------------------------------------
     // The engine adds run tokens, run-information lines and the protocol file; it builds on the

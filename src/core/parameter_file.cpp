@@ -1,7 +1,6 @@
 #include "core/parameter_file.h"
 
 #include "core/global_variables.h"
-#include "core/user_interface.h"
 #include "platform/cp1252.h"
 #include "xml/xml_document.h"
 
@@ -40,35 +39,25 @@ std::string parameterFilePath(std::string_view folder) {
     return path;
 }
 
-std::optional<ParameterFileError> loadParameterFile(GlobalVariables& globals,
-                                                    std::string_view folder) {
+FileResult loadParameterFile(GlobalVariables& globals, std::string_view folder) {
     globals.par().clear();
     if (xmlIsBlank(folder)) {
-        return std::nullopt;
+        return {};
     }
     const std::string path = parameterFilePath(folder);
     const std::filesystem::path fsPath = pathFromCp1252(path);
     std::error_code error;
     if (!std::filesystem::exists(fsPath, error)) {
-        return std::nullopt;
+        return {};
     }
     XmlCtlDocument document;
     const XmlResult result = document.LoadFile(fsPath);
     if (!result.ok()) {
-        return ParameterFileError{
-            std::string(xmlStatusKey(result.status)),
-            {path, std::to_string(result.line), std::to_string(result.column)}};
+        return xmlFailure(result.status,
+                          {path, std::to_string(result.line), std::to_string(result.column)});
     }
     globals.par().copyFrom(readParameters(document.Root(), globals));
-    return std::nullopt;
-}
-
-bool loadParameterFile(GlobalVariables& globals, std::string_view folder, UserInterface& ui) {
-    const auto error = loadParameterFile(globals, folder);
-    if (error) {
-        ui.errorBox(BoxKind::Error, error->key, error->params);
-    }
-    return !error;
+    return {};
 }
 
 } // namespace ravelin

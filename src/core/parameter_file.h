@@ -3,26 +3,18 @@
 // The parameters of a job folder: the file "parameters.xml" in the folder fills the Par store
 // whenever a job of that folder is opened.
 
-#include <optional>
+#include "core/file_result.h"
+
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ravelin {
 
 class GlobalVariables;
-class UserInterface;
 
 inline constexpr std::string_view kParameterFileName = "parameters.xml";
 inline constexpr std::size_t kMaxParameterName = 99; // "Par." and the name together
 inline constexpr std::size_t kMaxParameterValue = 199;
-
-// A failure the user sees as an error box: a "MESSAGES" key and its parameters (the file's
-// path, the line and the column).
-struct ParameterFileError {
-    std::string key;
-    std::vector<std::string> params;
-};
 
 // The parameter file's path in a folder (Windows-1252): the folder, a "/" unless it already
 // ends in "/" or "\", and the file name.
@@ -31,10 +23,8 @@ std::string parameterFilePath(std::string_view folder);
 // Empties the Par store and refills it from the folder's parameter file: one Text variable
 // "Par.<name>" per child of the root with a non-blank "name" attribute, its text the value.
 // A blank folder or a folder without the file leaves the store empty and is no error; a file
-// that cannot be read or parsed leaves it empty and returns the error.
-std::optional<ParameterFileError> loadParameterFile(GlobalVariables& globals,
-                                                    std::string_view folder);
-// The same, showing a failure in an error box. Returns false after a failure.
-bool loadParameterFile(GlobalVariables& globals, std::string_view folder, UserInterface& ui);
+// that cannot be read or parsed leaves it empty and fails with the library's key, the file's
+// path, the line and the column.
+FileResult loadParameterFile(GlobalVariables& globals, std::string_view folder);
 
 } // namespace ravelin

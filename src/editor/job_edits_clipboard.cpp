@@ -70,7 +70,7 @@ bool JobEdits::paste(std::string_view jobText) {
     }
     clearAllSelection();
     const std::size_t before = m_job->objectCount();
-    const JobFileResult result = pasteJobText(*m_job, jobText);
+    const FileResult result = pasteJobText(*m_job, jobText);
     if (!result.ok() || m_job->objectCount() == before) {
         for (std::size_t i = 0; i < objectMarks.size(); ++i) {
             OBJECT& object = *m_job->objects()[i];
@@ -84,7 +84,7 @@ bool JobEdits::paste(std::string_view jobText) {
             m_job->links()[i]->setSelected(linkMarks[i]);
         }
         m_history.dropNewest();
-        reportJobFileResult(result, *m_ui);
+        showFailure(result, *m_ui);
         return false;
     }
     for (std::size_t i = before; i < m_job->objectCount(); ++i) {

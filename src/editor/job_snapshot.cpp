@@ -3,8 +3,8 @@
 #include "core/taskpool.h"
 #include "xml/xml_document.h"
 
+#include <cassert>
 #include <cstddef>
-#include <new>
 #include <unordered_map>
 
 namespace ravelin {
@@ -26,10 +26,11 @@ void copyObjects(const TASKPOOL& job, TASKPOOL& copy) {
     XmlCtlDocument document;
     for (const auto& object : job.objects()) {
         XmlCtlElement& element = document.Root().AddChild();
+        // The same kind table made the object, so it makes the twin too.
         std::unique_ptr<OBJECT> twin = copy.createObject(object->kind().kind);
-        if (!twin || object->WriteXml(element) < 0 || twin->ReadXml(element) < 0) {
-            throw std::bad_alloc(); // only memory can make a known kind fail here
-        }
+        assert(twin);
+        object->WriteXml(element);
+        twin->ReadXml(element);
         copy.appendObject(std::move(twin));
     }
 }

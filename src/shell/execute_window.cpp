@@ -125,10 +125,7 @@ void ExecuteWindow::placeWindow() {
 }
 
 void ExecuteWindow::startRun(const std::filesystem::path& jobPath) {
-    const JobFileResult loaded = m_run.load(jobPath);
-    if (!loaded.ok()) {
-        reportJobFileResult(loaded, m_env.ui());
-    }
+    showFailure(m_run.load(jobPath), m_env.ui());
     m_started = std::chrono::steady_clock::now();
     if (!m_run.start(m_level->currentData().toInt())) {
         QTimer::singleShot(0, this, &QWidget::close);

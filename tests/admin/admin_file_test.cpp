@@ -30,7 +30,7 @@ TEST_F(AdminFileTest, SavedFileListsServersBeforeFoldersAndLoadsBackTheSame) {
     const AdminFileContent saved{{{"alpha"}, {"Bet\xE4"}},
                                  {{"jobs", "explicit"}, {"", "demo"}, {"C:\\Jobs", "MyJobs"}}};
     const auto path = folder.path() / "work.eax";
-    ASSERT_EQ(saveAdminFile(saved, path, ui), 0);
+    ASSERT_TRUE(showFailure(saveAdminFile(saved, path), ui));
     EXPECT_EQ(readBytes(path), "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n"
                                "<AUTOMATION>\r\n"
                                " <SERVERFARM>\r\n"
@@ -44,7 +44,7 @@ TEST_F(AdminFileTest, SavedFileListsServersBeforeFoldersAndLoadsBackTheSame) {
                                " </FILEFARM>\r\n"
                                "</AUTOMATION>\r\n");
 
-    ASSERT_EQ(loadAdminFile(content, path, ui), 0);
+    ASSERT_TRUE(showFailure(loadAdminFile(content, path), ui));
     ASSERT_EQ(content.servers.size(), 2u);
     EXPECT_EQ(content.servers[1].name, "Bet\xE4");
     ASSERT_EQ(content.folders.size(), 3u);
@@ -60,7 +60,7 @@ TEST_F(AdminFileTest, ReadingSkipsForeignChildrenAndToleratesMissingFarmsAndAttr
                                                 std::string(30, 't') +
                                                 "\"/></FILEFARM>\n"
                                                 "</AUTOMATION>\n");
-    ASSERT_EQ(loadAdminFile(content, path, ui), 0);
+    ASSERT_TRUE(showFailure(loadAdminFile(content, path), ui));
     EXPECT_TRUE(content.servers.empty());
     ASSERT_EQ(content.folders.size(), 2u);
     EXPECT_EQ(content.folders[0].path, "");
@@ -74,7 +74,7 @@ TEST_F(AdminFileTest, LongServerNamesAndPathsAreCutOnReading) {
                  "<SERVER Name=\"" +
                      std::string(300, 'n') + "\"/></SERVERFARM><FILEFARM><FOLDER Path=\"" +
                      std::string(600, 'p') + "\"/></FILEFARM></AUTOMATION>");
-    ASSERT_EQ(loadAdminFile(content, path, ui), 0);
+    ASSERT_TRUE(showFailure(loadAdminFile(content, path), ui));
     EXPECT_EQ(content.servers[0].name.size(), kMaxServerName);
     EXPECT_EQ(content.folders[0].path.size(), kMaxFolderPath);
 }
@@ -93,7 +93,7 @@ class AdminFileFailureTest : public AdminFileTest,
 TEST_P(AdminFileFailureTest, ShowsTheBoxWithPathLineAndColumnAndKeepsTheContent) {
     const BadFileCase& c = GetParam();
     const auto path = c.bytes ? folder.write("bad.eax", c.bytes) : folder.path() / "missing.eax";
-    EXPECT_EQ(loadAdminFile(content, path, ui), -1);
+    EXPECT_FALSE(showFailure(loadAdminFile(content, path), ui));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].key, c.key);
     const std::vector<std::string> expected =
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AdminFileTest, AFailedSaveReportsThePath) {
     const auto blocked = folder.path() / "no-such-dir" / "a.eax";
-    EXPECT_EQ(saveAdminFile(content, blocked, ui), -1);
+    EXPECT_FALSE(showFailure(saveAdminFile(content, blocked), ui));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].params, std::vector<std::string>{cp1252FromPath(blocked)});
 }

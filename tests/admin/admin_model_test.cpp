@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/clock.h"
 #include "core/global_variables.h"
+#include "core/job_file.h"
 #include "core/taskpool.h"
 #include "objects/kind_registry.h"
 #include "platform/cp1252.h"

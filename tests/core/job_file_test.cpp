@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(JobFileTest, NewJobTemplateLoadsWithDefaultsAndSavesTheFixedLayout) {
-    ASSERT_EQ(loadJobFile(job, write("new.atp", kTemplate), ui), 0);
+    ASSERT_TRUE(showFailure(loadJobFile(job, write("new.atp", kTemplate)), ui));
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(job.version(), "1.0.0.0");
     EXPECT_EQ(job.raster(), 100);
@@ -67,7 +67,7 @@ TEST_F(JobFileTest, NewJobTemplateLoadsWithDefaultsAndSavesTheFixedLayout) {
     EXPECT_FALSE(job.modified());
 
     auto saved = folder.path() / "saved.atp";
-    ASSERT_EQ(saveJobFile(job, saved, false, ui), 0);
+    ASSERT_TRUE(showFailure(saveJobFile(job, saved, false), ui));
     EXPECT_EQ(readBytes(saved),
               "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n"
               "<TASKPOOL Demo=\"0\" Name=\"\" ReadOnly=\"0\" Version=\"1.0.0.0\">\r\n"
@@ -94,12 +94,12 @@ TEST_F(JobFileTest, SavedJobLoadsBackIdenticallyByteForByte) {
     connect(job, start, copy).setActive(false);
 
     auto first = folder.path() / "first.atp";
-    ASSERT_EQ(saveJobFile(job, first, false, ui), 0);
+    ASSERT_TRUE(showFailure(saveJobFile(job, first, false), ui));
     TASKPOOL loaded(testKinds());
-    ASSERT_EQ(loadJobFile(loaded, first, ui), 0);
+    ASSERT_TRUE(showFailure(loadJobFile(loaded, first), ui));
     EXPECT_FALSE(loaded.modified());
     auto second = folder.path() / "second.atp";
-    ASSERT_EQ(saveJobFile(loaded, second, false, ui), 0);
+    ASSERT_TRUE(showFailure(saveJobFile(loaded, second, false), ui));
     EXPECT_EQ(readBytes(first), readBytes(second));
 
     ASSERT_EQ(loaded.objectCount(), 2u);
@@ -120,7 +120,7 @@ TEST_F(JobFileTest, UnknownTagIsSkippedAndOnlyItsLinksDropped) {
                    objectXml("ACTION", "A", kActionPlugs),
                linkXml("E", 1, "G", 1) + linkXml("G", 2, "A", 1) + linkXml("e ", 1, "A", 1) +
                    linkXml("E", 1, "A", 7));
-    ASSERT_EQ(loadJobFile(job, write("job.atp", text), ui), 0);
+    ASSERT_TRUE(showFailure(loadJobFile(job, write("job.atp", text)), ui));
     ASSERT_EQ(job.objectCount(), 2u);
     EXPECT_EQ(job.objects()[0]->name(), "E");
     EXPECT_EQ(job.objects()[1]->name(), "A");
@@ -134,7 +134,7 @@ TEST_F(JobFileTest, AttributesAndChildElementsAreInterchangeable) {
                        "  <ACTION Body=\"from attribute\">\r\n   <Name>  Copy </Name>\r\n"
                        "   <PLUGS><PLUG Id=\"3\" Dir=\"west\" Type=\"OUT\"><Pos>40</Pos></PLUG>"
                        "</PLUGS>\r\n  </ACTION>\r\n </OBJECTS>\r\n</TASKPOOL>\r\n";
-    ASSERT_EQ(loadJobFile(job, write("job.atp", text), ui), 0);
+    ASSERT_TRUE(showFailure(loadJobFile(job, write("job.atp", text)), ui));
     EXPECT_EQ(job.raster(), 25);
     EXPECT_EQ(job.name(), "Job");
     ASSERT_EQ(job.objectCount(), 1u);
@@ -160,9 +160,9 @@ TEST_F(JobFileTest, LongTextsAreSavedCutTo1999Characters) {
     static_cast<TestAction&>(object).setSettings({.body = std::string(2500, 'b')});
     object.SetPropertyByName("Qualifier", std::string(2500, 'q'));
     auto path = folder.path() / "long.atp";
-    ASSERT_EQ(saveJobFile(job, path, false, ui), 0);
+    ASSERT_TRUE(showFailure(saveJobFile(job, path, false), ui));
     TASKPOOL loaded(testKinds());
-    ASSERT_EQ(loadJobFile(loaded, path, ui), 0);
+    ASSERT_TRUE(showFailure(loadJobFile(loaded, path), ui));
     EXPECT_EQ(static_cast<TestAction&>(*loaded.objects()[0]).settings().body,
               std::string(1999, 'b'));
     EXPECT_EQ(loaded.objects()[0]->qualifier(), std::string(1999, 'q'));
@@ -181,7 +181,7 @@ TEST_F(JobFileTest, SelectedOnlySavesSelectedObjectsAndMarkedLinks) {
     c.makeCurrent();
 
     TASKPOOL copy(testKinds());
-    ASSERT_EQ(pasteJobText(copy, jobText(job, true), ui), 0);
+    ASSERT_TRUE(showFailure(pasteJobText(copy, jobText(job, true)), ui));
     ASSERT_EQ(copy.objectCount(), 2u);
     EXPECT_EQ(copy.objects()[0]->name(), "B");
     EXPECT_EQ(copy.objects()[1]->name(), "C");
@@ -196,8 +196,8 @@ TEST_F(JobFileTest, PastingTwiceAddsRenamedCopiesLinkedAmongThemselves) {
     start.makeCurrent();
     std::string clipboard = jobText(job, false);
 
-    ASSERT_EQ(pasteJobText(job, clipboard, ui), 0);
-    ASSERT_EQ(pasteJobText(job, clipboard, ui), 0);
+    ASSERT_TRUE(showFailure(pasteJobText(job, clipboard), ui));
+    ASSERT_TRUE(showFailure(pasteJobText(job, clipboard), ui));
     std::vector<std::string> names;
     for (const auto& object : job.objects()) {
         names.push_back(object->name());
@@ -217,15 +217,15 @@ TEST_F(JobFileTest, PastingTwiceAddsRenamedCopiesLinkedAmongThemselves) {
 
 TEST_F(JobFileTest, PastingSomethingElseChangesNothingSilently) {
     addObject(job, kTestEvent, "Start");
-    EXPECT_EQ(pasteJobText(job, "just words", ui), -1);
-    EXPECT_EQ(pasteJobText(job, "<?xml version=\"1.0\"?><AUTOMATION/>", ui), -1);
+    EXPECT_FALSE(showFailure(pasteJobText(job, "just words"), ui));
+    EXPECT_FALSE(showFailure(pasteJobText(job, "<?xml version=\"1.0\"?><AUTOMATION/>"), ui));
     EXPECT_EQ(job.objectCount(), 1u);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(JobFileTest, WrongRootShowsBadRootNode) {
     auto path = write("admin.eax", "<?xml version=\"1.0\"?>\r\n<AUTOMATION/>\r\n");
-    EXPECT_EQ(loadJobFile(job, path, ui), -1);
+    EXPECT_FALSE(showFailure(loadJobFile(job, path), ui));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].kind, BoxKind::Error);
     EXPECT_EQ(ui.boxes[0].key, "BadRootNode");
@@ -234,10 +234,10 @@ TEST_F(JobFileTest, WrongRootShowsBadRootNode) {
 
 TEST_F(JobFileTest, UnreadableFilesShowTheLibraryKeyWithPathLineAndColumn) {
     auto missing = folder.path() / "missing.atp";
-    EXPECT_EQ(loadJobFile(job, missing, ui), -1);
+    EXPECT_FALSE(showFailure(loadJobFile(job, missing), ui));
     auto broken = write("broken.atp", "<?xml version=\"1.0\"?>\r\n<TASKPOOL>\r\n <OBJECTS>\r\n"
                                       "</TASKPOOL>\r\n");
-    EXPECT_EQ(loadJobFile(job, broken, ui), -1);
+    EXPECT_FALSE(showFailure(loadJobFile(job, broken), ui));
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].key, "FileExistsNot");
     EXPECT_EQ(ui.boxes[0].params, (std::vector<std::string>{pathText(missing), "0", "0"}));
@@ -255,11 +255,11 @@ TEST_F(JobFileTest, FailedLoadLeavesTheJobUntouched) {
         objectXml("EVENT", "E", kEventPlugs) + "  <ACTION Name=\"A\" Broken=\"1\"/>\r\n", "");
     auto path = write("failing.atp", "<?xml version=\"1.0\"?><TASKPOOL Raster=\"5\">" +
                                          text.substr(text.find("<OBJECTS>")));
-    EXPECT_EQ(loadJobFile(job, path, ui), -1);
-    EXPECT_EQ(loadJobFile(job, folder.path() / "missing.atp", ui), -1);
+    EXPECT_FALSE(showFailure(loadJobFile(job, path), ui));
+    EXPECT_FALSE(showFailure(loadJobFile(job, folder.path() / "missing.atp"), ui));
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].key, "AllocMemory");
-    EXPECT_EQ(ui.boxes[0].params, (std::vector<std::string>{pathText(path)}));
+    EXPECT_TRUE(ui.boxes[0].params.empty());
     ASSERT_EQ(job.objectCount(), 1u);
     EXPECT_EQ(job.objects()[0]->name(), "Keep");
     EXPECT_EQ(job.raster(), 20);
@@ -268,7 +268,7 @@ TEST_F(JobFileTest, FailedLoadLeavesTheJobUntouched) {
 
 TEST_F(JobFileTest, LoadKeepsSettingsTheFileLeavesOut) {
     job.SetPropertyByName("Grid", "40");
-    ASSERT_EQ(loadJobFile(job, write("new.atp", kTemplate), ui), 0);
+    ASSERT_TRUE(showFailure(loadJobFile(job, write("new.atp", kTemplate)), ui));
     EXPECT_EQ(job.grid(), 40);
 }
 
@@ -278,7 +278,7 @@ TEST_F(JobFileTest, CopyJobReplacesTheContentWithAnIndependentCopy) {
     OBJECT& copy = addObject(source, kTestAction, "Copy");
     connect(source, start, copy);
     addObject(job, kTestFlow, "Old");
-    ASSERT_EQ(copyJob(job, source, ui), 0);
+    ASSERT_TRUE(showFailure(copyJob(job, source), ui));
     ASSERT_EQ(job.objectCount(), 2u);
     EXPECT_EQ(job.objects()[1]->name(), "Copy");
     EXPECT_EQ(&job.objects()[1]->job(), &job);
@@ -289,7 +289,7 @@ TEST_F(JobFileTest, CopyJobReplacesTheContentWithAnIndependentCopy) {
 
 TEST_F(JobFileTest, SaveFailureShowsTheKeyWithThePath) {
     auto path = folder.path() / "no such folder" / "job.atp";
-    EXPECT_EQ(saveJobFile(job, path, false, ui), -1);
+    EXPECT_FALSE(showFailure(saveJobFile(job, path, false), ui));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_FALSE(ui.boxes[0].key.empty());
     EXPECT_EQ(ui.boxes[0].params, (std::vector<std::string>{pathText(path)}));

@@ -48,7 +48,7 @@ TEST_F(ParameterFileTest, ChildrenWithANameBecomeParVariables) {
               "  <PARAM name=\"Dup\">first</PARAM>\n"
               "  <PARAM name=\"Dup\">second</PARAM>\n"
               "</PARAMETERS>\n");
-    ASSERT_TRUE(loadParameterFile(m_globals, folder(), m_ui));
+    ASSERT_TRUE(showFailure(loadParameterFile(m_globals, folder()), m_ui));
     EXPECT_TRUE(m_ui.boxes.empty());
 
     std::vector<std::string> names;
@@ -71,7 +71,7 @@ TEST_F(ParameterFileTest, ChildrenWithANameBecomeParVariables) {
 TEST_F(ParameterFileTest, NamesAndValuesAreCut) {
     writeFile("<?xml version=\"1.0\"?><P><V name=\"" + std::string(150, 'n') + "\">" +
               std::string(300, 'v') + "</V></P>");
-    ASSERT_TRUE(loadParameterFile(m_globals, folder() + "/", m_ui));
+    ASSERT_TRUE(showFailure(loadParameterFile(m_globals, folder() + "/"), m_ui));
     ASSERT_EQ(m_globals.par().size(), 1u);
     const VARIABLE& v = m_globals.par().variables()[0];
     EXPECT_EQ(v.name(), "Par." + std::string(95, 'n'));
@@ -82,7 +82,7 @@ TEST_F(ParameterFileTest, MissingFileOrBlankFolderLeavesParEmptyWithoutMessage) 
     for (const std::string& where :
          {folder(), std::string(), std::string("  "), folder() + "/no/such/folder"}) {
         m_globals.par().setText("Par.Stale", "x");
-        EXPECT_TRUE(loadParameterFile(m_globals, where, m_ui)) << where;
+        EXPECT_TRUE(showFailure(loadParameterFile(m_globals, where), m_ui)) << where;
         EXPECT_TRUE(m_globals.par().empty()) << where;
     }
     EXPECT_TRUE(m_ui.boxes.empty());
@@ -90,7 +90,7 @@ TEST_F(ParameterFileTest, MissingFileOrBlankFolderLeavesParEmptyWithoutMessage) 
 
 TEST_F(ParameterFileTest, DamagedFileShowsOneErrorBoxWithPlaceAndLeavesParEmpty) {
     writeFile("<?xml version=\"1.0\"?>\n<P>\n  <V name=\"a\">1</W>\n</P>\n");
-    EXPECT_FALSE(loadParameterFile(m_globals, folder(), m_ui));
+    EXPECT_FALSE(showFailure(loadParameterFile(m_globals, folder()), m_ui));
     EXPECT_TRUE(m_globals.par().empty());
     ASSERT_EQ(m_ui.boxes.size(), 1u);
     const auto& box = m_ui.boxes[0];
@@ -101,9 +101,9 @@ TEST_F(ParameterFileTest, DamagedFileShowsOneErrorBoxWithPlaceAndLeavesParEmpty)
     EXPECT_EQ(box.params[1], "3");
     EXPECT_NE(box.params[2], "0");
 
-    const auto error = loadParameterFile(m_globals, folder());
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->key, box.key);
+    const FileResult error = loadParameterFile(m_globals, folder());
+    EXPECT_LT(error.status, 0);
+    EXPECT_EQ(error.key, box.key);
 }
 
 TEST(ParameterFilePathTest, JoinsWithASlashUnlessTheFolderEndsInOne) {

@@ -9,6 +9,7 @@
 #include "core/with_settings.h"
 #include "xml/xml_document.h"
 
+#include <new>
 #include <string>
 
 namespace ravelin::testkinds {
@@ -24,10 +25,12 @@ public:
     enum { kPropBody = 100, kPropMode = 101 };
 
     PropertyTable ownProperties() const override { return kTable; }
-    // An element carrying "Broken" fails the way an exhausted reader would.
-    int ReadXml(const XmlCtlElement& element) override {
-        int status = WithSettings::ReadXml(element);
-        return element.FindAttribute("Broken") ? -2 : status;
+    // An element carrying "Broken" stands for a reader that runs out of memory.
+    void ReadXml(const XmlCtlElement& element) override {
+        WithSettings::ReadXml(element);
+        if (element.FindAttribute("Broken")) {
+            throw std::bad_alloc();
+        }
     }
     std::string ResultVariables() const override {
         std::string declarations;

@@ -462,7 +462,7 @@ TEST_F(CopyFilesTest, FileFormKeepsSettingsAndListsAndWritesEmptyLists) {
     settings.excludes = "x*";
     action.setSettings(settings);
     TASKPOOL copy{standardKinds()};
-    ASSERT_EQ(pasteJobText(copy, jobText(job, false), ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, jobText(job, false)).ok());
     ASSERT_EQ(copy.objects().size(), 1u);
     EXPECT_EQ(dynamic_cast<const ACTION_COPY_FILES&>(*copy.objects()[0]).settings(), settings);
     EXPECT_EQ(action.SetPropertyByName("DeltaUnit", "nonsense"), 0);

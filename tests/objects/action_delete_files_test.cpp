@@ -143,7 +143,7 @@ TEST_F(DeleteFilesTest, FileFormAndInformationRows) {
     EXPECT_NE(text.find("<DeleteEmptyDirs>0</DeleteEmptyDirs>"), std::string::npos) << text;
     EXPECT_NE(text.find("<EXCLUDES"), std::string::npos) << text;
     TASKPOOL copy{standardKinds()};
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     EXPECT_EQ(dynamic_cast<const ACTION_DELETE_FILES&>(*copy.objects()[0]).settings(), settings);
 
     const Catalogue texts = Catalogue::fromText(

@@ -118,7 +118,7 @@ TEST_F(RenameFilesTest, FileFormKeepsPairsAndFolders) {
     const std::string text = jobText(job, false);
     EXPECT_NE(text.find("Old=\"*.log\""), std::string::npos) << text;
     TASKPOOL copy{standardKinds()};
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     EXPECT_EQ(dynamic_cast<const ACTION_RENAME_FILES&>(*copy.objects()[0]).settings(), settings);
 }
 

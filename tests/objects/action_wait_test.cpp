@@ -121,7 +121,7 @@ TEST_F(WaitTest, FileFormUsesKeywordsAndChildElements) {
     EXPECT_NE(text.find("<FileSizeUnit>Hours</FileSizeUnit>"), std::string::npos) << text;
     EXPECT_NE(text.find("<Unit>Seconds</Unit>"), std::string::npos) << text;
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     EXPECT_EQ(dynamic_cast<ACTION_WAIT&>(*copy.objects().front()).settings(), action.settings());
 }
 

@@ -97,7 +97,7 @@ TEST_F(WriteLogTest, FileFormKeepsClassAndDestAsAttributes) {
     EXPECT_NE(text.find("Class=\"warning\""), std::string::npos) << text;
     EXPECT_NE(text.find("Dest=\"file\""), std::string::npos) << text;
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     EXPECT_EQ(dynamic_cast<ACTION_WRITE_LOG&>(*copy.objects().front()).settings(),
               action.settings());
 }

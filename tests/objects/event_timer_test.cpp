@@ -11,7 +11,7 @@ using EventTimerTest = EventRunTest;
 // The element as the job file holds it, with plain line feeds.
 std::string writtenElement(const OBJECT& object) {
     XmlCtlDocument document;
-    EXPECT_EQ(object.WriteXml(document.Root()), 0);
+    object.WriteXml(document.Root());
     std::string text = document.toText();
     std::erase(text, '\r');
     return text;
@@ -25,7 +25,7 @@ EVENT_TIMER& readTimer(TASKPOOL& job, std::string_view text) {
                                        : "<?xml version=\"1.0\"?>" + std::string(text);
     EXPECT_TRUE(document.ParseText(withHeader).ok()) << text;
     std::unique_ptr<OBJECT> object = job.createObject(KindCode::Timer);
-    EXPECT_EQ(object->ReadXml(document.Root()), 0);
+    object->ReadXml(document.Root());
     return dynamic_cast<EVENT_TIMER&>(job.appendObject(std::move(object)));
 }
 

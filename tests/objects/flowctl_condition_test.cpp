@@ -183,7 +183,7 @@ TEST_F(ConditionTest, MissingPlugOfTheOutcomeFollowsAllPlugs) {
     ASSERT_NE(id, std::string::npos) << text;
     const std::size_t begin = text.rfind('<', id);
     text.erase(begin, text.find("/>", id) + 2 - begin);
-    ASSERT_EQ(pasteJobText(m_job, text, m_ui), 0);
+    ASSERT_TRUE(pasteJobText(m_job, text).ok());
     auto& condition = dynamic_cast<FLOWCTL_CONDITION&>(*m_job.objects().back());
     m_store.setReturnCode(returncode::kError);
     EXPECT_EQ(choose(condition, m_store), 2);
@@ -228,7 +228,7 @@ TEST_F(ConditionTest, FileFormRoundTripsSettingsAndTheComparisonList) {
     EXPECT_LT(text.find("<PromptTrue>"), text.find("<VAR-COMPARE>"));
 
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, text, m_ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     auto& read = dynamic_cast<FLOWCTL_CONDITION&>(*copy.objects().front());
     EXPECT_EQ(read.settings(), condition.settings());
     EXPECT_FALSE(read.clearVars()); // a condition never empties the store it passes on

@@ -68,7 +68,7 @@ TEST(StandardKinds, FileFormRoundTrips) {
 
     RecordingUserInterface ui;
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     ASSERT_EQ(copy.objectCount(), 2u);
     EXPECT_NE(dynamic_cast<FLOWCTL_STOP*>(copy.objects()[1].get()), nullptr);
     EXPECT_EQ(copy.objects()[1]->rect(), stop.rect());

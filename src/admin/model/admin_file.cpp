@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::string_view kRootName = "AUTOMATION";
 
-AdminFileResult failure(int status, std::vector<std::string> params) {
-    return {status, std::string(xmlStatusKey(status)), std::move(params)};
-}
-
 std::vector<ServerEntry> readServers(const XmlCtlElement* farm) {
     std::vector<ServerEntry> servers;
     for (auto* child = farm ? farm->FirstChild() : nullptr; child; child = child->NextSibling()) {
@@ -52,14 +48,14 @@ void writeContent(const AdminFileContent& content, XmlCtlElement& root) {
 
 } // namespace
 
-AdminFileResult loadAdminFile(AdminFileContent& content, const std::filesystem::path& path) {
+FileResult loadAdminFile(AdminFileContent& content, const std::filesystem::path& path) {
     try {
         const std::string pathText = cp1252FromPath(path);
         XmlCtlDocument document;
         const XmlResult parsed = document.LoadFile(path);
         if (!parsed.ok()) {
-            return failure(parsed.status,
-                           {pathText, std::to_string(parsed.line), std::to_string(parsed.column)});
+            return xmlFailure(parsed.status, {pathText, std::to_string(parsed.line),
+                                              std::to_string(parsed.column)});
         }
         const XmlCtlElement& root = document.Root();
         if (!root.NameIs(kRootName)) {
@@ -70,30 +66,21 @@ AdminFileResult loadAdminFile(AdminFileContent& content, const std::filesystem::
         content = std::move(fresh);
         return {};
     } catch (const std::bad_alloc&) {
-        return failure(xmlstatus::kAllocMemory, {});
+        return outOfMemory();
     }
 }
 
-AdminFileResult saveAdminFile(const AdminFileContent& content, const std::filesystem::path& path) {
+FileResult saveAdminFile(const AdminFileContent& content, const std::filesystem::path& path) {
     try {
         XmlCtlDocument document;
         writeContent(content, document.Root());
         if (int status = document.SaveFile(path); status < 0) {
-            return failure(status, {cp1252FromPath(path)});
+            return xmlFailure(status, {cp1252FromPath(path)});
         }
         return {};
     } catch (const std::bad_alloc&) {
-        return failure(xmlstatus::kAllocMemory, {});
+        return outOfMemory();
     }
-}
-
-int loadAdminFile(AdminFileContent& content, const std::filesystem::path& path, UserInterface& ui) {
-    return reportJobFileResult(loadAdminFile(content, path), ui);
-}
-
-int saveAdminFile(const AdminFileContent& content, const std::filesystem::path& path,
-                  UserInterface& ui) {
-    return reportJobFileResult(saveAdminFile(content, path), ui);
 }
 
 std::string adminFileText(const AdminFileContent& content) {

@@ -54,7 +54,7 @@ AdminModel::~AdminModel() = default;
 
 bool AdminModel::load(const std::filesystem::path& path) {
     AdminFileContent content;
-    if (loadAdminFile(content, path, m_services.ui) != 0 || !leaveJob()) {
+    if (!showFailure(loadAdminFile(content, path), m_services.ui) || !leaveJob()) {
         return false;
     }
     m_filePath = path;
@@ -80,7 +80,7 @@ bool AdminModel::save(const std::filesystem::path& path) {
         content.folders.push_back(folder.entry);
     }
     saveOpenJob();
-    if (saveAdminFile(content, path, m_services.ui) != 0) {
+    if (!showFailure(saveAdminFile(content, path), m_services.ui)) {
         return false;
     }
     const bool moved = path.parent_path() != m_filePath.parent_path();
@@ -240,8 +240,8 @@ std::optional<std::size_t> AdminModel::newJob(std::size_t folder) {
     const std::string directory = folderDirectory(folder);
     std::string name = firstFreeJobName(directory, m_services.texts.newJobPattern);
     createFolderChain(directory);
-    const JobFileResult created = createNewJobFile(pathFromCp1252(jobFilePath(directory, name)));
-    if (reportJobFileResult(created, m_services.ui) != 0) {
+    const FileResult created = createNewJobFile(pathFromCp1252(jobFilePath(directory, name)));
+    if (!showFailure(created, m_services.ui)) {
         return std::nullopt;
     }
     return appendJob(folder, std::move(name));
@@ -304,9 +304,9 @@ std::optional<std::size_t> AdminModel::duplicateJob(std::size_t folder, std::siz
     const std::string directory = folderDirectory(folder);
     std::string name = firstFreeJobName(directory, m_services.texts.copyPattern,
                                         m_folders[folder].jobs.at(job).name);
-    const JobFileResult copied = copyJobFileClean(pathFromCp1252(jobPath(folder, job)),
-                                                  pathFromCp1252(jobFilePath(directory, name)));
-    if (reportJobFileResult(copied, m_services.ui) != 0) {
+    const FileResult copied = copyJobFileClean(pathFromCp1252(jobPath(folder, job)),
+                                               pathFromCp1252(jobFilePath(directory, name)));
+    if (!showFailure(copied, m_services.ui)) {
         return std::nullopt;
     }
     return appendJob(folder, std::move(name));
@@ -321,8 +321,7 @@ std::optional<std::string> AdminModel::copyJobText(std::size_t folder, std::size
         }
     }
     std::string text;
-    if (reportJobFileResult(cleanJobCopyText(pathFromCp1252(jobPath(folder, job)), text),
-                            m_services.ui) != 0) {
+    if (!showFailure(cleanJobCopyText(pathFromCp1252(jobPath(folder, job)), text), m_services.ui)) {
         return std::nullopt;
     }
     return text;
@@ -337,10 +336,7 @@ std::optional<std::size_t> AdminModel::pasteJob(std::size_t folder, std::string_
         return std::nullopt; // not a job: nothing to paste
     }
     TASKPOOL job(m_services.kinds);
-    if (int status = readJobElement(job, document.Root()); status < 0) {
-        m_services.ui.errorBox(BoxKind::Error, xmlStatusKey(status));
-        return std::nullopt;
-    }
+    readJobElement(job, document.Root());
     job.SetProperty(TASKPOOL::kPropDemo, "0");
     job.SetProperty(TASKPOOL::kPropReadOnly, "0");
     return storePastedJob(folder, job);
@@ -362,9 +358,9 @@ TASKPOOL* AdminModel::openJob(std::size_t folder, std::size_t job) {
         return nullptr;
     }
     // A broken parameter file is shown, but the job still opens: its Par store stays empty.
-    loadParameterFile(m_services.globals, folderDirectory(folder), m_services.ui);
+    showFailure(loadParameterFile(m_services.globals, folderDirectory(folder)), m_services.ui);
     auto document = std::make_unique<TASKPOOL>(m_services.kinds);
-    if (loadJobFile(*document, pathFromCp1252(jobPath(folder, job)), m_services.ui) != 0) {
+    if (!showFailure(loadJobFile(*document, pathFromCp1252(jobPath(folder, job))), m_services.ui)) {
         return nullptr;
     }
     m_open = std::make_unique<OpenJob>(OpenJob{folder, name, std::move(document)});
@@ -386,7 +382,7 @@ bool AdminModel::saveOpenJob() {
     }
     const std::string path = jobFilePath(
         ravelin::folderDirectory(m_folders.at(m_open->folder).entry, places()), m_open->name);
-    if (saveJobFile(*m_open->job, pathFromCp1252(path), false, m_services.ui) != 0) {
+    if (!showFailure(saveJobFile(*m_open->job, pathFromCp1252(path), false), m_services.ui)) {
         return false;
     }
     m_open->job->setModified(false);
@@ -447,7 +443,8 @@ std::optional<std::size_t> AdminModel::storePastedJob(std::size_t folder, TASKPO
         name = firstFreeJobName(directory, m_services.texts.copyPattern, own);
     }
     createFolderChain(directory);
-    if (saveJobFile(job, pathFromCp1252(jobFilePath(directory, name)), false, m_services.ui) != 0) {
+    if (!showFailure(saveJobFile(job, pathFromCp1252(jobFilePath(directory, name)), false),
+                     m_services.ui)) {
         return std::nullopt;
     }
     return appendJob(folder, std::move(name));

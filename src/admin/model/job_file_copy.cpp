@@ -56,14 +56,12 @@ void copyTreeWithoutMarks(const XmlCtlElement& source, XmlCtlElement& target) {
     }
 }
 
-JobFileResult loadCleanCopy(const std::filesystem::path& source, XmlCtlDocument& copy) {
+FileResult loadCleanCopy(const std::filesystem::path& source, XmlCtlDocument& copy) {
     XmlCtlDocument original;
     const XmlResult parsed = original.LoadFile(source);
     if (!parsed.ok()) {
-        return {
-            parsed.status,
-            std::string(xmlStatusKey(parsed.status)),
-            {cp1252FromPath(source), std::to_string(parsed.line), std::to_string(parsed.column)}};
+        return xmlFailure(parsed.status, {cp1252FromPath(source), std::to_string(parsed.line),
+                                          std::to_string(parsed.column)});
     }
     if (!original.Root().NameIs("TASKPOOL")) {
         return {-1, {}, {}};
@@ -71,10 +69,6 @@ JobFileResult loadCleanCopy(const std::filesystem::path& source, XmlCtlDocument&
     copy.setEncoding(original.encoding());
     copyTreeWithoutMarks(original.Root(), copy.Root());
     return {};
-}
-
-JobFileResult outOfMemory() {
-    return {xmlstatus::kAllocMemory, std::string(xmlStatusKey(xmlstatus::kAllocMemory)), {}};
 }
 
 } // namespace
@@ -122,8 +116,8 @@ bool storableJobName(std::string_view name) {
     return true;
 }
 
-JobFileResult createNewJobFile(const std::filesystem::path& path) {
-    const JobFileResult failed{-1, "FileCreate", {cp1252FromPath(path)}};
+FileResult createNewJobFile(const std::filesystem::path& path) {
+    const FileResult failed{-1, "FileCreate", {cp1252FromPath(path)}};
     // "x": an existing file is never overwritten, even one that appeared a moment ago.
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wbx"));
     if (!file) {
@@ -139,10 +133,10 @@ JobFileResult createNewJobFile(const std::filesystem::path& path) {
     return {};
 }
 
-JobFileResult cleanJobCopyText(const std::filesystem::path& source, std::string& text) {
+FileResult cleanJobCopyText(const std::filesystem::path& source, std::string& text) {
     try {
         XmlCtlDocument copy;
-        if (JobFileResult result = loadCleanCopy(source, copy); !result.ok()) {
+        if (FileResult result = loadCleanCopy(source, copy); !result.ok()) {
             return result;
         }
         text = copy.toText();
@@ -152,15 +146,15 @@ JobFileResult cleanJobCopyText(const std::filesystem::path& source, std::string&
     }
 }
 
-JobFileResult copyJobFileClean(const std::filesystem::path& source,
-                               const std::filesystem::path& target) {
+FileResult copyJobFileClean(const std::filesystem::path& source,
+                            const std::filesystem::path& target) {
     try {
         XmlCtlDocument copy;
-        if (JobFileResult result = loadCleanCopy(source, copy); !result.ok()) {
+        if (FileResult result = loadCleanCopy(source, copy); !result.ok()) {
             return result;
         }
         if (int status = copy.SaveFile(target); status < 0) {
-            return {status, std::string(xmlStatusKey(status)), {cp1252FromPath(target)}};
+            return xmlFailure(status, {cp1252FromPath(target)});
         }
         return {};
     } catch (const std::bad_alloc&) {

@@ -3,7 +3,7 @@
 // File-level job operations of the administration: the file of a new job, copies of a job file
 // without its sample and read-only marks, and the names that new copies get.
 
-#include "core/job_file.h"
+#include "core/file_result.h"
 
 #include <filesystem>
 #include <string>
@@ -30,14 +30,14 @@ bool storableJobName(std::string_view name);
 
 // Creates the file with the new-job template; fails, without touching anything, when the file
 // exists already. Failure: "FileCreate" with the path.
-JobFileResult createNewJobFile(const std::filesystem::path& path);
+FileResult createNewJobFile(const std::filesystem::path& path);
 
 // The text of the job file at source with the root's "ReadOnly" and "Demo" attributes removed.
 // Failures: the library's key with path, line and column; a root other than "TASKPOOL" fails
 // with status -1 and no key (nothing to show); "AllocMemory".
-JobFileResult cleanJobCopyText(const std::filesystem::path& source, std::string& text);
+FileResult cleanJobCopyText(const std::filesystem::path& source, std::string& text);
 // The same copy written to target (atomically). Write failures: the library's key with target.
-JobFileResult copyJobFileClean(const std::filesystem::path& source,
-                               const std::filesystem::path& target);
+FileResult copyJobFileClean(const std::filesystem::path& source,
+                            const std::filesystem::path& target);
 
 } // namespace ravelin

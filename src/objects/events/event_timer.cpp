@@ -57,13 +57,9 @@ PropertyTable EVENT_TIMER::ownProperties() const {
     return kTimerTable;
 }
 
-int EVENT_TIMER::ReadXml(const XmlCtlElement& element) {
-    const int status = WithSettings::ReadXml(element);
-    if (status < 0) {
-        return status;
-    }
+void EVENT_TIMER::ReadXml(const XmlCtlElement& element) {
+    WithSettings::ReadXml(element);
     readListElements(element);
-    return 0;
 }
 
 void EVENT_TIMER::readListElements(const XmlCtlElement& element) {
@@ -81,13 +77,9 @@ void EVENT_TIMER::readListElements(const XmlCtlElement& element) {
     });
 }
 
-int EVENT_TIMER::WriteXml(XmlCtlElement& element) const {
-    const int status = WithSettings::WriteXml(element);
-    if (status < 0) {
-        return status;
-    }
+void EVENT_TIMER::WriteXml(XmlCtlElement& element) const {
+    WithSettings::WriteXml(element);
     writeListElements(element);
-    return 0;
 }
 
 void EVENT_TIMER::writeListElements(XmlCtlElement& element) const {

@@ -34,8 +34,8 @@ public:
     // After the properties come "MONTHLY-DAYS", "MONTHLY-WEEKDAYS" and "YEARLY-DATES" with one
     // "ITEM" per used slot. Reading fills the slots from the first ten children in order; slots
     // without an "ITEM" child keep their values.
-    int ReadXml(const XmlCtlElement& element) override;
-    int WriteXml(XmlCtlElement& element) const override;
+    void ReadXml(const XmlCtlElement& element) override;
+    void WriteXml(XmlCtlElement& element) const override;
 
     // Fires (kPollFired) when the run's clock lies in a slot that has not fired in this run,
     // counting the firing into "TotalTimesFired" of variables and writing "TimerFired".

@@ -34,26 +34,20 @@ PropertyTable ACTION_COPY_FILES::ownProperties() const {
     return kCopyTable;
 }
 
-int ACTION_COPY_FILES::ReadXml(const XmlCtlElement& element) {
-    if (const int status = WithSettings::ReadXml(element); status < 0) {
-        return status;
-    }
+void ACTION_COPY_FILES::ReadXml(const XmlCtlElement& element) {
+    WithSettings::ReadXml(element);
     CopyFilesSettings& s = settingsBeingRead();
     s.folderPairs = readRecordList(element, "DIRECTORIES", "DIR", kPairFields);
     s.includes = readNameList(element, "INCLUDES", "FILE");
     s.excludes = readNameList(element, "EXCLUDES", "FILE");
-    return 0;
 }
 
-int ACTION_COPY_FILES::WriteXml(XmlCtlElement& element) const {
-    if (const int status = WithSettings::WriteXml(element); status < 0) {
-        return status;
-    }
+void ACTION_COPY_FILES::WriteXml(XmlCtlElement& element) const {
+    WithSettings::WriteXml(element);
     element.AddChild("DIRECTORIES")
         .AddRecordChildren(settings().folderPairs, '\t', '\n', "DIR", kPairFields);
     element.AddChild("INCLUDES").AddListChildren("FILE", "Name", settings().includes, '\n');
     element.AddChild("EXCLUDES").AddListChildren("FILE", "Name", settings().excludes, '\n');
-    return 0;
 }
 
 std::string ACTION_COPY_FILES::ResultVariables() const {

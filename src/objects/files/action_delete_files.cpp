@@ -42,25 +42,19 @@ PropertyTable ACTION_DELETE_FILES::ownProperties() const {
     return kDeleteTable;
 }
 
-int ACTION_DELETE_FILES::ReadXml(const XmlCtlElement& element) {
-    if (const int status = WithSettings::ReadXml(element); status < 0) {
-        return status;
-    }
+void ACTION_DELETE_FILES::ReadXml(const XmlCtlElement& element) {
+    WithSettings::ReadXml(element);
     DeleteFilesSettings& s = settingsBeingRead();
     s.folders = readNameList(element, "DIRECTORIES", "DIR");
     s.includes = readNameList(element, "INCLUDES", "FILE");
     s.excludes = readNameList(element, "EXCLUDES", "FILE");
-    return 0;
 }
 
-int ACTION_DELETE_FILES::WriteXml(XmlCtlElement& element) const {
-    if (const int status = WithSettings::WriteXml(element); status < 0) {
-        return status;
-    }
+void ACTION_DELETE_FILES::WriteXml(XmlCtlElement& element) const {
+    WithSettings::WriteXml(element);
     element.AddChild("DIRECTORIES").AddListChildren("DIR", "Name", settings().folders, '\n');
     element.AddChild("INCLUDES").AddListChildren("FILE", "Name", settings().includes, '\n');
     element.AddChild("EXCLUDES").AddListChildren("FILE", "Name", settings().excludes, '\n');
-    return 0;
 }
 
 std::string ACTION_DELETE_FILES::ResultVariables() const {

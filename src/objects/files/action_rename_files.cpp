@@ -79,23 +79,17 @@ PropertyTable ACTION_RENAME_FILES::ownProperties() const {
     return kRenameTable;
 }
 
-int ACTION_RENAME_FILES::ReadXml(const XmlCtlElement& element) {
-    if (const int status = WithSettings::ReadXml(element); status < 0) {
-        return status;
-    }
+void ACTION_RENAME_FILES::ReadXml(const XmlCtlElement& element) {
+    WithSettings::ReadXml(element);
     RenameFilesSettings& s = settingsBeingRead();
     s.folders = readNameList(element, "DIRECTORIES", "DIR");
     s.pairs = readRecordList(element, "FILES", "FILE", kPairFields);
-    return 0;
 }
 
-int ACTION_RENAME_FILES::WriteXml(XmlCtlElement& element) const {
-    if (const int status = WithSettings::WriteXml(element); status < 0) {
-        return status;
-    }
+void ACTION_RENAME_FILES::WriteXml(XmlCtlElement& element) const {
+    WithSettings::WriteXml(element);
     element.AddChild("DIRECTORIES").AddListChildren("DIR", "Name", settings().folders, '\n');
     element.AddChild("FILES").AddRecordChildren(settings().pairs, '\t', '\n', "FILE", kPairFields);
-    return 0;
 }
 
 std::string ACTION_RENAME_FILES::ResultVariables() const {

@@ -31,9 +31,9 @@ public:
 
     PropertyTable ownProperties() const override;
     // Also reads "DIRECTORIES" and "FILES"; a missing list is empty.
-    int ReadXml(const XmlCtlElement& element) override;
+    void ReadXml(const XmlCtlElement& element) override;
     // Also writes both lists, empty ones included.
-    int WriteXml(XmlCtlElement& element) const override;
+    void WriteXml(XmlCtlElement& element) const override;
 
     std::string ResultVariables() const override;
     std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;

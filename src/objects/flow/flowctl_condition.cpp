@@ -88,26 +88,20 @@ PropertyTable FLOWCTL_CONDITION::ownProperties() const {
     return kConditionTable;
 }
 
-int FLOWCTL_CONDITION::ReadXml(const XmlCtlElement& element) {
-    if (const int status = WithSettings::ReadXml(element); status < 0) {
-        return status;
-    }
+void FLOWCTL_CONDITION::ReadXml(const XmlCtlElement& element) {
+    WithSettings::ReadXml(element);
     // Emptying the store would throw away the very results the next object is to get.
     OBJECT::SetProperty(kPropClearVars, "0");
     const XmlCtlElement* list = element.FindChild(kListElement);
     settingsBeingRead().comparisons =
         list == nullptr ? std::string{}
                         : list->JoinRecordChildren(kListBuffer, '\t', '\n', kListItem, kListFields);
-    return 0;
 }
 
-int FLOWCTL_CONDITION::WriteXml(XmlCtlElement& element) const {
-    if (const int status = WithSettings::WriteXml(element); status < 0) {
-        return status;
-    }
+void FLOWCTL_CONDITION::WriteXml(XmlCtlElement& element) const {
+    WithSettings::WriteXml(element);
     element.AddChild(kListElement)
         .AddRecordChildren(settings().comparisons, '\t', '\n', kListItem, kListFields);
-    return 0;
 }
 
 int FLOWCTL_CONDITION::ChosenPlug() {

@@ -64,9 +64,9 @@ public:
 
     PropertyTable ownProperties() const override;
     // Also reads the comparison list from "VAR-COMPARE"; ClearVars is always off afterwards.
-    int ReadXml(const XmlCtlElement& element) override;
+    void ReadXml(const XmlCtlElement& element) override;
     // Also writes the comparison list as "VAR-COMPARE", even when it is empty.
-    int WriteXml(XmlCtlElement& element) const override;
+    void WriteXml(XmlCtlElement& element) const override;
 
     // Evaluates the mode on the store Start remembered and writes "CondTrue" or "CondFalse" (level
     // 4). Returns the Id of the first output plug with Val 1 (true) or 0 (false), or 0 (follow

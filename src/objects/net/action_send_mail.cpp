@@ -55,22 +55,16 @@ PropertyTable ACTION_SEND_MAIL::ownProperties() const {
     return kSendMailTable;
 }
 
-int ACTION_SEND_MAIL::ReadXml(const XmlCtlElement& element) {
-    if (const int status = WithSettings::ReadXml(element); status < 0) {
-        return status;
-    }
+void ACTION_SEND_MAIL::ReadXml(const XmlCtlElement& element) {
+    WithSettings::ReadXml(element);
     settingsBeingRead().recipients =
         readRecordList(element, "RECIPIENTS", "RECIP", kRecipientFields);
-    return 0;
 }
 
-int ACTION_SEND_MAIL::WriteXml(XmlCtlElement& element) const {
-    if (const int status = WithSettings::WriteXml(element); status < 0) {
-        return status;
-    }
+void ACTION_SEND_MAIL::WriteXml(XmlCtlElement& element) const {
+    WithSettings::WriteXml(element);
     element.AddChild("RECIPIENTS")
         .AddRecordChildren(settings().recipients, '\t', '\n', "RECIP", kRecipientFields);
-    return 0;
 }
 
 std::string ACTION_SEND_MAIL::ResultVariables() const {

@@ -47,9 +47,9 @@ public:
 
     PropertyTable ownProperties() const override;
     // Also reads the child "RECIPIENTS"; a missing one means no recipients.
-    int ReadXml(const XmlCtlElement& element) override;
+    void ReadXml(const XmlCtlElement& element) override;
     // Also writes "RECIPIENTS".
-    int WriteXml(XmlCtlElement& element) const override;
+    void WriteXml(XmlCtlElement& element) const override;
 
     std::string ResultVariables() const override;
     std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;

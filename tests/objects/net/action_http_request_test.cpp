@@ -178,7 +178,7 @@ TEST_F(HttpRequestTest, FileFormAndInformation) {
               std::string::npos)
         << saved;
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, saved, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, saved).ok());
     auto& read = dynamic_cast<ACTION_HTTP_REQUEST&>(*copy.objects().front());
     EXPECT_EQ(read.settings(), action.settings());
     read.clearSelection();

@@ -230,7 +230,7 @@ TEST_F(ReceiveMailTest, FileFormAndInformation) {
         << saved;
     EXPECT_EQ(saved.find(kMailPassword), std::string::npos);
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, saved, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, saved).ok());
     auto& read = dynamic_cast<ACTION_RECEIVE_MAIL&>(*copy.objects().front());
     EXPECT_EQ(read.settings(), s);
     read.clearSelection();

@@ -322,7 +322,7 @@ TEST_F(SendMailTest, FileFormRoundTripsByteForByte) {
     EXPECT_NE(saved.find("<RECIP Address=\"b@example.test\"/>"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(kMailPassword), std::string::npos);
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, saved, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, saved).ok());
     auto& read = dynamic_cast<ACTION_SEND_MAIL&>(*copy.objects().front());
     EXPECT_EQ(read.settings(), s);
     read.clearSelection();
