@@ -31,7 +31,7 @@ void BM_LoadLinkedJob(benchmark::State& state) {
     const auto path = writeJob(objects);
     for (auto _ : state) {
         TASKPOOL job{standardKinds()};
-        const JobFileResult result = loadJobFile(job, path);
+        const FileResult result = loadJobFile(job, path);
         if (!result.ok() || job.links().size() != static_cast<std::size_t>(2 * objects)) {
             state.SkipWithError("load failed");
         }

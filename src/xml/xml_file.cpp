@@ -47,11 +47,12 @@ XmlResult XmlCtlDocument::ParseText(std::string_view text) {
     if (nul != std::string_view::npos) {
         text = text.substr(0, nul);
     }
+    // Texts in the tree have 32-bit lengths; a longer source fails as LoadFile fails it.
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        return XmlResult{xmlstatus::kAllocMemory, 0, 0};
+    }
     XmlResult result;
     try {
-        if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
-            throw std::bad_alloc();
-        }
         // The tree keeps pointing into its source, so the source moves into the arena first.
         const XmlString source = m_arena->copy(text);
         XmlParser parser(*this, source.view());
