@@ -1,5 +1,6 @@
 // End-to-end checks of the command-line tool: the real binary, its output and its exit status.
 
+#include "cli/shipped_jobs.h"
 #include "support/cli_process.h"
 #include "support/temporary_folder.h"
 
@@ -47,12 +48,15 @@ TEST(CliXml, ResaveWritesTheFixedLayout) {
               "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n<R>\r\n <C>x</C>\r\n</R>\r\n");
 }
 
-TEST(CliResave, JobRoundTripsByteForByte) {
+TEST(CliResave, EveryShippedJobRoundTripsByteForByte) {
     const TemporaryFolder folder;
     const auto out = folder.path() / "copy.atp";
-    const CliOutcome result = runCliBinary({"resave", kExampleJob, out.string()});
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(readFile(out), readFile(kExampleJob));
+    for (const ShippedJob& shipped : shippedJobs()) {
+        SCOPED_TRACE(shipped.job.string());
+        const CliOutcome result = runCliBinary({"resave", shipped.job.string(), out.string()});
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(readFile(out), readFile(shipped.job));
+    }
 }
 
 TEST(CliResave, LoadFailureShowsTheBoxTextAndPath) {

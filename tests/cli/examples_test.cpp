@@ -1,13 +1,15 @@
-// Every example job under examples/ is checked against its folder: a job that runs to its end
-// writes the level-1 lines expected-run.txt lists ("object<TAB>key" per line); a job started by a
-// timer fires at the instants expected-schedule.txt lists from 2027-03-05 on. Examples are found
-// by scanning, and a folder with neither file fails, so none is skipped silently. Runs work on a
-// copy of the parameter file that points into a temporary folder. An example that talks to a
+// Every shipped job is checked against its example folder: a job that runs to its end writes the
+// level-1 lines expected-run.txt lists ("object<TAB>key" per line); a job started by a timer
+// fires at the instants expected-schedule.txt lists from 2027-03-05 on. An example folder with
+// neither file fails. The desktop's sample jobs are their examples, marked as samples and, per
+// language, named; they run against their example's expectations. Runs work on a copy of the
+// parameter file beside the job that points into a temporary folder. An example that talks to a
 // server brings servers.sh, which starts that server on loopback (on the "Port" its parameter
 // file names) below the base folder; it runs for the length of the example's run. A folder's
 // prepare.sh, if any, runs first with the base folder. The database examples find their ODBC
 // drivers in a driver list of the test's own.
 
+#include "cli/shipped_jobs.h"
 #include "support/cli_process.h"
 #include "support/server_process.h"
 #include "support/temporary_folder.h"
@@ -33,17 +35,6 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-std::vector<fs::path> exampleFolders() {
-    std::vector<fs::path> folders;
-    for (const auto& entry : fs::directory_iterator(fs::path(RAVELIN_SOURCE_DIR) / "examples")) {
-        if (entry.is_directory()) {
-            folders.push_back(entry.path());
-        }
-    }
-    std::sort(folders.begin(), folders.end());
-    return folders;
-}
-
 // "object<TAB>key" of each JSON line.
 std::string objectsAndKeys(const std::string& jsonLines) {
     static const std::regex field(R"re("object":"((?:[^"\\]|\\.)*)","key":"([^"]*)")re");
@@ -63,10 +54,6 @@ std::vector<std::string> odbcEnvironment(const fs::path& folder) {
     std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=libsqlite3odbc.so\n";
     std::ofstream(folder / "odbc.ini") << "";
     return {"ODBCSYSINI=" + folder.string(), "ODBCINI=" + (folder / "odbc.ini").string()};
-}
-
-fs::path jobOf(const fs::path& folder) {
-    return folder / (folder.filename().string() + ".atp");
 }
 
 // Starts the example's servers.sh, when it has one, and waits for its port.
@@ -98,32 +85,52 @@ TEST(Examples, EachHasAJobAndAnExpectation) {
     }
 }
 
+TEST(Examples, EachDemoJobIsItsExampleMarkedAsASample) {
+    const auto jobs = demoJobs();
+    ASSERT_EQ(jobs.size(), 8u); // four samples in German and in English
+    static const std::regex root(R"re(<TASKPOOL Demo="(\d)" Name="([^"]*)")re");
+    for (const fs::path& job : jobs) {
+        SCOPED_TRACE(job.string());
+        const std::string sample = readFile(job);
+        const std::string example =
+            readFile(jobOf(fs::path(RAVELIN_SOURCE_DIR) / "examples" / job.stem()));
+        std::smatch sampleRoot;
+        std::smatch exampleRoot;
+        ASSERT_TRUE(std::regex_search(sample, sampleRoot, root));
+        ASSERT_TRUE(std::regex_search(example, exampleRoot, root));
+        EXPECT_EQ(sampleRoot[1], "1");
+        const bool english = job.parent_path().filename() == "Language-044";
+        EXPECT_EQ(sampleRoot[2] != exampleRoot[2], english) << sampleRoot[2];
+        EXPECT_EQ(std::regex_replace(sample, root, ""), std::regex_replace(example, root, ""));
+    }
+}
+
 TEST(Examples, TimersFireAsScheduled) {
-    for (const fs::path& folder : exampleFolders()) {
-        if (!fs::exists(folder / "expected-schedule.txt")) {
+    for (const ShippedJob& shipped : shippedJobs()) {
+        if (!fs::exists(shipped.example / "expected-schedule.txt")) {
             continue;
         }
-        SCOPED_TRACE(folder.filename().string());
+        SCOPED_TRACE(shipped.job.string());
         const CliOutcome result = runCliBinary(
-            {"schedule", jobOf(folder).string(), "--from", "2027-03-05 00:00:00", "--count", "3"});
+            {"schedule", shipped.job.string(), "--from", "2027-03-05 00:00:00", "--count", "3"});
         EXPECT_EQ(result.exitStatus, 0) << result.err;
-        EXPECT_EQ(result.out, readFile(folder / "expected-schedule.txt"));
+        EXPECT_EQ(result.out, readFile(shipped.example / "expected-schedule.txt"));
     }
 }
 
 TEST(Examples, EachRunsHeadlessAsExpected) {
-    const auto folders = exampleFolders();
-    ASSERT_GE(folders.size(), 3u);
-    for (const fs::path& folder : folders) {
+    const auto jobs = shippedJobs();
+    ASSERT_GE(jobs.size(), 3u);
+    for (const auto& [job, folder] : jobs) {
         if (!fs::exists(folder / "expected-run.txt")) {
             continue;
         }
-        SCOPED_TRACE(folder.filename().string());
+        SCOPED_TRACE(job.string());
         const TemporaryFolder work;
         const fs::path params = work.path() / "params";
         fs::create_directories(params);
         const std::string base = (work.path() / "data").string();
-        const std::string original = readFile(folder / "parameters.xml");
+        const std::string original = readFile(job.parent_path() / "parameters.xml");
         const std::string rewritten = std::regex_replace(
             original, std::regex(R"(name="Base">[^<]*<)"), "name=\"Base\">" + base + "<");
         ASSERT_NE(rewritten, original);
@@ -135,7 +142,6 @@ TEST(Examples, EachRunsHeadlessAsExpected) {
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
         }
 
-        const fs::path job = folder / (folder.filename().string() + ".atp");
         const CliOutcome result =
             runCliBinary({"run", job.string(), "--params", params.string(), "--until-idle",
                           "--max-seconds", "60", "--json", "--level", "1"},
