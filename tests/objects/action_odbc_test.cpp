@@ -27,7 +27,7 @@ TEST_F(OdbcFormTest, FileFormKeepsEverySettingAndScramblesThePassword) {
     EXPECT_EQ(text.find("pa&#x22;ss"), std::string::npos);
     EXPECT_NE(text.find(" StopOnEOF=\"0\" UserId=\"clerk\""), std::string::npos) << text;
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     auto& pasted = dynamic_cast<ACTION_ODBC&>(*copy.objects().front());
     EXPECT_EQ(pasted.settings(), action.settings());
     pasted.clearSelection();

@@ -177,7 +177,7 @@ TEST_F(XmlActionTest, FileFormKeepsEverySetting) {
     EXPECT_NE(text.find(" DataTag=\"r\" MultiExecute=\"1\" StopOnEOF=\"0\""), std::string::npos)
         << text;
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     auto& pasted = dynamic_cast<ACTION_XML&>(*copy.objects().front());
     EXPECT_EQ(pasted.settings(), action.settings());
     pasted.clearSelection();
