@@ -230,7 +230,7 @@ TEST_F(RunProgramTest, FileFormRoundTripsAndKeywordsReadInAnyCase) {
     EXPECT_NE(text.find("<Application>/opt/my tools/backup</Application>"), std::string::npos);
     EXPECT_LT(text.find("<Mode>wait</Mode>"), text.find("<Prio>idle</Prio>"));
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     copy.objects().front()->clearSelection();
     EXPECT_EQ(jobText(copy, false), text);
 

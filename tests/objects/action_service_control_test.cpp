@@ -208,7 +208,7 @@ TEST_F(FileActionTest, ServiceControlFileFormAndInformationRows) {
     EXPECT_NE(text.find(" Mode=\"start\""), std::string::npos) << text;
     EXPECT_NE(text.find("<TimeoutUnit>Minutes</TimeoutUnit>"), std::string::npos) << text;
     TASKPOOL copy(standardKinds());
-    ASSERT_EQ(pasteJobText(copy, text, ui), 0);
+    ASSERT_TRUE(pasteJobText(copy, text).ok());
     copy.objects().front()->clearSelection();
     EXPECT_EQ(jobText(copy, false), text);
 
