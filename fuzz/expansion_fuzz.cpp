@@ -90,7 +90,7 @@ void calendar(std::string_view input) {
     const DATETIME fromNumber = dateFromDayNumber(days);
     check(fromNumber.month >= 1 && fromNumber.month <= 12 && fromNumber.day >= 1 &&
           fromNumber.day <= 31);
-    check(weekdayNumber(dayNumber(value)) >= 0 && weekdayNumber(dayNumber(value)) <= 6);
+    check(weekdayNumber(days) >= 0 && weekdayNumber(days) <= 6);
     addDays(value, days);
     addTimeUnits(value, unit, days);
     const DATETIME shifted = addToDateTime(value, delta);

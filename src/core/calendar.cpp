@@ -1,6 +1,8 @@
 #include "core/calendar.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace ravelin {
 
@@ -72,8 +74,8 @@ DATETIME dateFromDayNumber(int number) {
 }
 
 int weekdayNumber(int number) {
-    const int weekday = (number + 6) % 7;
-    return weekday < 0 ? weekday + 7 : weekday;
+    // Reduced first, so that day numbers near the ends of the int range do not overflow.
+    return (number % 7 + 7 + 6) % 7;
 }
 
 int weekdayBit(int weekday) {
@@ -85,7 +87,10 @@ int weekdayBit(int weekday) {
 }
 
 DATETIME addDays(const DATETIME& value, int days) {
-    DATETIME result = dateFromDayNumber(dayNumber(value) + days);
+    // A shift past the ends of the int range stops there instead of overflowing.
+    const std::int64_t target = std::int64_t{dayNumber(value)} + days;
+    DATETIME result = dateFromDayNumber(static_cast<int>(std::clamp<std::int64_t>(
+        target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     result.hour = value.hour;
     result.minute = value.minute;
     result.second = value.second;

@@ -83,6 +83,15 @@ TEST(CalendarTest, DayNumbersAndWeekdaysOfKnownDates) {
     }
 }
 
+TEST(CalendarTest, WeekdaysOfDayNumbersAtTheEndsOfTheIntRange) {
+    EXPECT_EQ(weekdayNumber(std::numeric_limits<int>::max()), 0);
+    EXPECT_EQ(weekdayNumber(std::numeric_limits<int>::min()), 4);
+    EXPECT_EQ(weekdayNumber(-1), 5);
+    // A shift past the last day number stops there.
+    EXPECT_EQ(addDays(date(31, 12, 9999), std::numeric_limits<int>::max()),
+              dateFromDayNumber(std::numeric_limits<int>::max()));
+}
+
 TEST(CalendarTest, DateFromDayNumberInvertsDayNumberOverTheWholeRange) {
     const int last = dayNumber(date(31, 12, 9999));
     DATETIME previous = dateFromDayNumber(0);
