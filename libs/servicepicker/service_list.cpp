@@ -49,7 +49,7 @@ public:
 private:
     sd_bus* m_bus = nullptr;
     int m_result = 0;
-    sd_bus_error m_error = SD_BUS_ERROR_NULL;
+    sd_bus_error m_error{}; // all null, like SD_BUS_ERROR_NULL, which is a C compound literal
     sd_bus_message* m_reply = nullptr;
 };
 
@@ -145,7 +145,7 @@ QString serviceDescription(const QString& name) {
     if (!bus.open()) {
         return {};
     }
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // all null, like SD_BUS_ERROR_NULL, which is a C compound literal
     sd_bus_message* reply = nullptr;
     const char* path = nullptr;
     const QByteArray unit = name.toUtf8();

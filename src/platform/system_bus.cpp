@@ -20,7 +20,7 @@ constexpr const char* kLogindManager = "org.freedesktop.login1.Manager";
 constexpr const char* kJobMode = "replace";
 
 struct ErrorGuard {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // all null, like SD_BUS_ERROR_NULL, which is a C compound literal
     ~ErrorGuard() { sd_bus_error_free(&error); }
 };
 

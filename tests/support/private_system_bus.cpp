@@ -102,7 +102,7 @@ std::optional<std::string> PrivateSystemBus::call(const std::string& busName,
     }
     sd_bus_message* message = nullptr;
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // all null, like SD_BUS_ERROR_NULL, which is a C compound literal
     int result = sd_bus_message_new_method_call(connection.bus, &message, busName.c_str(),
                                                 path.c_str(), interface.c_str(), method.c_str());
     for (const std::string& argument : arguments) {
