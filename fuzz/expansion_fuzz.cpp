@@ -49,12 +49,13 @@ void expand(std::string_view input) {
         }
         at = next;
     }
-    const std::string expanded = expandText(text, store);
+    const Expansion expanded = expandText(text, store);
+    check(expanded.text.size() <= kMaxExpansionSize);
     // Only references change: a text without braces comes back as it is.
     if (text.find('{') == std::string_view::npos) {
-        check(expanded == text);
+        check(expanded.text == text);
     }
-    expandBytes(text, store);
+    expandBytes(text, store, kMaxExpansionSize);
 }
 
 void calendar(std::string_view input) {
