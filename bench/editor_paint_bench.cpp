@@ -24,7 +24,8 @@ using namespace ravelin;
 constexpr int kColumns = 50;
 constexpr int kRows = 40;
 constexpr int kLinks = 3000;
-constexpr int kKinds[] = {106, 102, 108, 300, 110, 113};
+constexpr KindCode kKinds[] = {KindCode::Wait,      KindCode::CopyFiles, KindCode::WriteLog,
+                               KindCode::Condition, KindCode::ReadFile,  KindCode::Assign};
 const QSize kWindow(1280, 800);
 
 std::unique_ptr<TASKPOOL> largeJob() {

@@ -12,7 +12,7 @@ namespace {
 
 using namespace ravelin;
 
-OBJECT& addObject(TASKPOOL& job, int kind, int index) {
+OBJECT& addObject(TASKPOOL& job, KindCode kind, int index) {
     OBJECT& object = job.appendObject(job.createObject(kind));
     object.CreatePlugs();
     object.setName("O" + std::to_string(index));
