@@ -29,17 +29,13 @@
 
 namespace ravelin {
 
-using namespace admincommand;
+using enum CommandId;
 
 namespace {
 
 constexpr int kTypeRole = Qt::UserRole;
 constexpr int kFolderRole = Qt::UserRole + 1;
 constexpr int kIndexRole = Qt::UserRole + 2;
-constexpr int kCloseCommand = 40;
-constexpr int kSaveAsCommand = 44;
-constexpr int kRefreshCommand = 96;
-constexpr int kLevelCommand = 140;
 
 constexpr int kMinimumPane = 100; // pixels a dragged separator leaves the tree and the detail pane
 constexpr int kMinimumInfoRoom = 50; // pixels it leaves the information pane with its separator
@@ -76,20 +72,20 @@ QTreeWidgetItem* makeItem(const QString& text, TreeItemType type, int folder, in
     return item;
 }
 
-// The context menu entries of each item type (0 separates).
-std::vector<int> menuOf(TreeItemType type) {
+// The context menu entries of each item type; nullopt separates.
+std::vector<std::optional<CommandId>> menuOf(TreeItemType type) {
     switch (type) {
     case TreeItemType::ServerFarm:
-        return {kAddServer};
+        return {AddServer};
     case TreeItemType::Server:
-        return {kRenameServer, kRemoveServer};
+        return {RenameServer, RemoveServer};
     case TreeItemType::FolderFarm:
-        return {kAddFolder};
+        return {AddFolder};
     case TreeItemType::Folder:
-        return {kNewJob, kPasteJob, 0, kChooseFolderDirectory, kRemoveFolder};
+        return {NewJob, PasteJob, std::nullopt, ChooseFolderDirectory, RemoveFolder};
     case TreeItemType::Job:
     case TreeItemType::DemoJob:
-        return {kRunJob, kShowXml, 0, kRenameJob, kDuplicateJob, kCopyJob, kDeleteJob};
+        return {RunJob, ShowXml, std::nullopt, RenameJob, DuplicateJob, CopyJob, DeleteJob};
     case TreeItemType::Root:
         break;
     }
@@ -328,12 +324,13 @@ void AdminWindow::showContextMenu(const QPoint& position) {
     const Selected current = selected();
     const auto type = static_cast<TreeItemType>(current.type);
     QMenu menu(this);
-    for (const int id : menuOf(type)) {
-        if (id == 0) {
+    for (const std::optional<CommandId> entry : menuOf(type)) {
+        if (!entry) {
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(m_env.text(shellstring::kMenuEntryBase + id));
+        const CommandId id = *entry;
+        QAction* action = menu.addAction(m_env.text(menuEntryString(id)));
         if (current.folder >= 0) {
             action->setEnabled(menuCommandEnabled(
                 type, m_model.folderType(static_cast<std::size_t>(current.folder)), id));
@@ -360,37 +357,37 @@ void AdminWindow::labelEdited(QTreeWidgetItem* item) {
     QTimer::singleShot(0, this, &AdminWindow::rebuildTree);
 }
 
-bool AdminWindow::command(int id) {
+bool AdminWindow::command(CommandId id) {
     switch (id) {
-    case kCloseCommand:
+    case Close:
         if (QWidget* frame = parentWidget()) {
             frame->close();
         } else {
             close();
         }
         return true;
-    case kSave:
+    case Save:
         save();
         return true;
-    case kSaveAsCommand:
+    case SaveAs:
         saveAs();
         return true;
-    case kRefreshCommand:
+    case Refresh:
         m_model.saveOpenJob();
         m_model.rescan();
         rebuildTree();
         return true;
-    case kLevelCommand: {
+    case Level: {
         LevelDialog dialog(m_env, this);
         dialog.exec();
         return true;
     }
-    case kAddServer:
+    case AddServer:
         addServer();
         return true;
-    case kRenameServer:
-    case kRenameJob:
-    case kRename:
+    case RenameServer:
+    case RenameJob:
+    case Rename:
         editLabel();
         return true;
     default:
@@ -399,7 +396,7 @@ bool AdminWindow::command(int id) {
     if (editorCommand(id)) {
         return true;
     }
-    if (id == kDeleteJob || id == kDelete) {
+    if (id == DeleteJob || id == Delete) {
         closeEditor(); // deleting the open job frees it; the rebuilt tree opens what stays
     }
     const Selected item = selected();
@@ -424,27 +421,27 @@ void AdminWindow::editLabel() {
     }
 }
 
-bool AdminWindow::itemCommand(int id, const Selected& item) {
+bool AdminWindow::itemCommand(CommandId id, const Selected& item) {
     const auto type = static_cast<TreeItemType>(item.type);
     const auto folder = static_cast<std::size_t>(item.folder);
     // The frame's commands reach whatever is selected; the menus' only their own items.
-    if ((id == kRemoveServer && type != TreeItemType::Server) ||
-        ((id == kRemoveFolder || id == kChooseFolderDirectory) && type != TreeItemType::Folder) ||
-        ((id == kNewJob || id == kPasteJob || id == kPaste) && item.folder < 0)) {
+    if ((id == RemoveServer && type != TreeItemType::Server) ||
+        ((id == RemoveFolder || id == ChooseFolderDirectory) && type != TreeItemType::Folder) ||
+        ((id == NewJob || id == PasteJob || id == Paste) && item.folder < 0)) {
         return false;
     }
-    if (id == kDelete && type == TreeItemType::Server) {
-        id = kRemoveServer;
-    } else if (id == kDelete && type == TreeItemType::Folder) {
-        id = kRemoveFolder;
-    } else if (id == kPaste && !m_treeFocused) {
+    if (id == Delete && type == TreeItemType::Server) {
+        id = RemoveServer;
+    } else if (id == Delete && type == TreeItemType::Folder) {
+        id = RemoveFolder;
+    } else if (id == Paste && !m_treeFocused) {
         return jobCommand(id, item);
     }
     switch (id) {
-    case kRemoveServer:
+    case RemoveServer:
         m_model.deleteServer(static_cast<std::size_t>(item.index));
         return true;
-    case kAddFolder: {
+    case AddFolder: {
         const QString chosen = QFileDialog::getExistingDirectory(
             this, m_env.text(kChooseFolderTitle), toQString(m_model.lastChosenDirectory()));
         if (!chosen.isEmpty()) {
@@ -452,7 +449,7 @@ bool AdminWindow::itemCommand(int id, const Selected& item) {
         }
         return true;
     }
-    case kChooseFolderDirectory: {
+    case ChooseFolderDirectory: {
         const QString chosen = QFileDialog::getExistingDirectory(
             this, m_env.text(kChooseFolderTitle), toQString(m_model.folderDirectory(folder)));
         if (!chosen.isEmpty()) {
@@ -460,14 +457,14 @@ bool AdminWindow::itemCommand(int id, const Selected& item) {
         }
         return true;
     }
-    case kRemoveFolder:
+    case RemoveFolder:
         m_model.removeFolder(folder);
         return true;
-    case kNewJob:
+    case NewJob:
         requestLabelEdit(item.folder, m_model.newJob(folder));
         return true;
-    case kPasteJob:
-    case kPaste:
+    case PasteJob:
+    case Paste:
         pasteJob(item.folder);
         return true;
     default:
@@ -475,7 +472,7 @@ bool AdminWindow::itemCommand(int id, const Selected& item) {
     }
 }
 
-bool AdminWindow::jobCommand(int id, const Selected& item) {
+bool AdminWindow::jobCommand(CommandId id, const Selected& item) {
     const auto type = static_cast<TreeItemType>(item.type);
     if (type != TreeItemType::Job && type != TreeItemType::DemoJob) {
         return false;
@@ -483,19 +480,19 @@ bool AdminWindow::jobCommand(int id, const Selected& item) {
     const auto folder = static_cast<std::size_t>(item.folder);
     const auto job = static_cast<std::size_t>(item.index);
     switch (id) {
-    case kDeleteJob:
-    case kDelete:
+    case DeleteJob:
+    case Delete:
         m_model.deleteJob(folder, job);
         return true;
-    case kDuplicateJob:
+    case DuplicateJob:
         requestLabelEdit(item.folder, m_model.duplicateJob(folder, job));
         return true;
-    case kCopy:
+    case Copy:
         if (!m_treeFocused) {
             return false; // the job editor's copy
         }
         [[fallthrough]];
-    case kCopyJob:
+    case CopyJob:
         if (const auto text = m_model.copyJobText(folder, job)) {
             auto* content = new QMimeData;
             content->setData(QString::fromLatin1(kJobClipboardFormat),
@@ -504,11 +501,11 @@ bool AdminWindow::jobCommand(int id, const Selected& item) {
             QApplication::clipboard()->setMimeData(content);
         }
         return true;
-    case kRunJob:
-    case kRun:
+    case RunJob:
+    case Run:
         runJob(item);
         return true;
-    case kShowXml:
+    case ShowXml:
         showXml(folder, job);
         return true;
     default:
@@ -583,7 +580,7 @@ bool AdminWindow::treeKey(const QKeyEvent& key) {
         return true;
     }
     const bool server = static_cast<TreeItemType>(selected().type) == TreeItemType::Server;
-    command(server ? kRemoveServer : kDeleteJob);
+    command(server ? RemoveServer : DeleteJob);
     m_tree->setFocus();
     return true;
 }

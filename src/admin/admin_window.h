@@ -30,9 +30,10 @@ public:
 
     // Loads an administration file (a failure was shown) and shows it.
     bool loadFile(const std::filesystem::path& path);
-    // Commands of the frame and the context menus: 40 close, 43 save, 44 save as, 96 refresh,
-    // the item commands of the tree. False for a command the window does not know.
-    bool command(int id);
+    // Commands of the frame and the context menus: close, save, save as, refresh, level, the
+    // item commands of the tree, and the open job's editor commands. False for a command the
+    // window does not know.
+    bool command(CommandId id);
     // Asks "SaveAdminChanges" when changed; false keeps the window open.
     bool mayClose();
     // Sends the texts of the status fields (500, 501) through statusText, for the frame to show
@@ -79,17 +80,17 @@ private:
     void refreshEditorStatus();
     // Runs a command of the open job's editor; copy, paste and delete only while the tree does
     // not have the focus. False when it is no command for the editor.
-    bool editorCommand(int id);
+    bool editorCommand(CommandId id);
     void showContextMenu(const QPoint& position);
     void labelEdited(QTreeWidgetItem* item);
     void addServer();
     void editLabel();
-    bool itemCommand(int id, const Selected& item);
+    bool itemCommand(CommandId id, const Selected& item);
     // Pastes the job on the clipboard into the folder at that place.
     void pasteJob(int folder);
     // Once the command has returned: selects the job at that place and starts editing its label.
     void requestLabelEdit(int folder, std::optional<std::size_t> job);
-    bool jobCommand(int id, const Selected& item);
+    bool jobCommand(CommandId id, const Selected& item);
     bool save();
     bool saveAs();
     void runJob(const Selected& item);

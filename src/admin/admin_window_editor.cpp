@@ -21,9 +21,6 @@ constexpr int kObjectsField = 500;
 constexpr int kSelectedField = 501;
 constexpr int kObjectsText = 3454;
 constexpr int kSelectedText = 3455;
-constexpr int kCopyCommand = 47;
-constexpr int kPasteCommand = 48;
-constexpr int kDeleteCommand = 52;
 
 QWidget* filledPane(const QColor& colour) {
     auto* pane = new QWidget;
@@ -111,12 +108,13 @@ void AdminWindow::refreshEditorStatus() {
                     count(kSelectedText, "Selektiert %d", job.selectedObjectCount()));
 }
 
-bool AdminWindow::editorCommand(int id) {
+bool AdminWindow::editorCommand(CommandId id) {
     if (m_editor == nullptr) {
         return false;
     }
     // With the tree focused these mean the selected tree item (copy, paste or delete a job).
-    const bool treeMeaning = id == kCopyCommand || id == kPasteCommand || id == kDeleteCommand;
+    const bool treeMeaning =
+        id == CommandId::Copy || id == CommandId::Paste || id == CommandId::Delete;
     if (treeMeaning && m_treeFocused) {
         return false;
     }

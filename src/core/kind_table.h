@@ -1,8 +1,9 @@
 #pragma once
 
 // The static description of every object kind: one row per kind names its element tag, kind code,
-// family, picture, default name and the factory that creates it. The concrete table lives with
-// the concrete classes (ravelin_objects); the core only knows this shape.
+// family, default name and the factory that creates it. The concrete table lives with the concrete
+// classes (ravelin_objects); the core only knows this shape. The desktop keeps the pictures and
+// dialogs of the kinds in a table of its own.
 
 #include <memory>
 #include <span>
@@ -52,7 +53,6 @@ struct KindInfo {
     std::string_view tag; // element name in the job file, e.g. "IMMEDIATE"
     KindCode kind{};      // e.g. KindCode::Immediate
     ObjectFamily family = ObjectFamily::Action;
-    std::string_view picture;     // picture resource name, empty when the kind draws itself
     int nameStringId = 0;         // resource string of the default name
     std::string_view defaultName; // its German text (Windows-1252)
     ObjectFactory factory = nullptr;

@@ -1,7 +1,7 @@
 #include "dialogs/object_painter.h"
 
-#include "core/kind_table.h"
 #include "core/object.h"
+#include "dialogs/gui_kinds.h"
 #include "editor/plug_geometry.h"
 #include "shell/icons.h"
 #include "shell/qt_text.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kMinCaptionPixels = 6;
 const QColor kYellow(255, 255, 0);
-const QColor kBodyOutline(90, 90, 90);
 
 QRect toQRect(const SheetRect& r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
@@ -39,7 +38,7 @@ QPixmap picturePixmap(std::string_view picture, int side) {
     if (cache.size() > 512) {
         cache.clear(); // zooming through many sizes must not grow without bound
     }
-    const QIcon icon = icons::kindPicture(picture);
+    const QIcon icon = icons::picture(picture);
     QPixmap pixmap;
     if (!icon.isNull()) {
         pixmap = icon.pixmap(QSize(side, side));
@@ -49,19 +48,9 @@ QPixmap picturePixmap(std::string_view picture, int side) {
 }
 
 void paintBody(QPainter& painter, const OBJECT& object, const QRect& picture) {
-    if (object.kind().kind == KindCode::Condition) {
-        const QPointF c = QRectF(picture).center();
-        const QPolygonF diamond{QPointF(c.x(), picture.top()), QPointF(picture.right() + 1, c.y()),
-                                QPointF(c.x(), picture.bottom() + 1),
-                                QPointF(picture.left(), c.y())};
-        painter.setPen(QPen(kBodyOutline, 1));
-        painter.setBrush(kYellow);
-        painter.drawPolygon(diamond);
-        return;
-    }
-    const QPixmap pixmap = object.kind().picture.empty()
-                               ? QPixmap()
-                               : picturePixmap(object.kind().picture, picture.width());
+    const GuiKindInfo* gui = findGuiKind(object.kind().kind);
+    const QPixmap pixmap =
+        gui == nullptr ? QPixmap() : picturePixmap(gui->picture, picture.width());
     if (pixmap.isNull()) {
         painter.fillRect(picture, kYellow);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-// How an object draws itself on the editor's sheet, in this order: its picture (or a yellow box;
-// the condition a yellow diamond), a frame when it is the current object, its plugs as triangles
+// How an object draws itself on the editor's sheet, in this order: its kind's picture (a yellow
+// box for a kind without one), a frame when it is the current object, its plugs as triangles
 // coloured by branch (false red, true green, plain blue), a cross when inactive, a dot at the
 // top-left corner for a break point, and its name centred below. Coordinates are sheet pixels
 // (the caller translates the painter by the scroll offset).

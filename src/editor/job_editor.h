@@ -4,6 +4,7 @@
 // context menus and the frame's commands. Every change goes through JobEdits, which records the
 // undo steps and refuses read-only jobs; this widget only translates input and draws.
 
+#include "core/command_id.h"
 #include "core/kind_table.h"
 #include "dialogs/dialog_context.h"
 #include "editor/editor_hit_test.h"
@@ -11,10 +12,7 @@
 #include "editor/sheet_painter.h"
 
 #include <QAbstractScrollArea>
-#include <QIcon>
 #include <memory>
-#include <optional>
-#include <vector>
 
 class QMenu;
 
@@ -23,30 +21,10 @@ namespace ravelin {
 // The MIME type of the job-text clipboard format; plain text carries the same text.
 inline constexpr char kJobClipboardFormat[] = "application/x-autoclipformtaskpool";
 
-namespace editorcommand {
-inline constexpr int kCut = 46;
-inline constexpr int kCopy = 47;
-inline constexpr int kPaste = 48;
-inline constexpr int kZoomIn = 49;
-inline constexpr int kZoomOut = 50;
-inline constexpr int kDelete = 52;
-inline constexpr int kSelectAll = 88;
-inline constexpr int kUndo = 130;
-inline constexpr int kRedo = 131;
-inline constexpr int kReadOnly = 132;
-inline constexpr int kDemo = 143;
-} // namespace editorcommand
-
-// The kind an add-object command creates, nullopt for any other command.
-std::optional<KindCode> kindOfAddCommand(int command);
-// True when kind names a row of kinds (an add command of a kind this program can create).
-inline bool canCreate(const KindTable& kinds, std::optional<KindCode> kind) {
-    return kind && kinds.findByKind(*kind) != nullptr;
+// True when kind names a row of kinds, so that its add command can create an object.
+inline bool canCreate(const KindTable& kinds, KindCode kind) {
+    return kinds.findByKind(kind) != nullptr;
 }
-// The add-object commands in the tool bar's order.
-const std::vector<int>& addObjectCommands();
-// The picture of an add-object command (the kind's picture; a diamond for the condition).
-QIcon addObjectIcon(int command);
 
 class JobEditor : public QAbstractScrollArea {
     Q_OBJECT
@@ -62,12 +40,12 @@ public:
     TASKPOOL& job() const { return m_edits.job(); }
     JobEdits& edits() { return m_edits; }
 
-    // Runs an editor command (editorcommand ids and the add-object commands). False for a
+    // Runs an editor command (the edit commands and the add-object commands). False for a
     // command the editor does not know, or an add command of a kind this program cannot create.
-    bool command(int id);
+    bool command(CommandId id);
     // Whether a menu entry of the command should be enabled / checked now.
-    bool commandEnabled(int id);
-    bool commandChecked(int id) const;
+    bool commandEnabled(CommandId id);
+    bool commandChecked(CommandId id) const;
     // Adds an object of kind with its top-left corner at a viewport point.
     OBJECT* addObjectAt(KindCode kind, QPoint viewportPoint);
     // Opens the current object's property dialog as one "EditObject" step. False when there is

@@ -3,67 +3,22 @@
 #include "core/kind_table.h"
 #include "core/taskpool.h"
 #include "core/user_interface.h"
-#include "dialogs/property_dialogs.h"
+#include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
-#include "shell/icons.h"
 #include "shell/qt_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <array>
 
 namespace ravelin {
 
-using namespace editorcommand;
+using enum CommandId;
 
 namespace {
-
-struct AddCommand {
-    int command;
-    KindCode kind;
-    std::string_view picture; // also for kinds this program cannot create yet
-};
-
-// In the tool bar's order.
-constexpr std::array<AddCommand, 21> kAddCommands{{
-    {108, KindCode::Immediate, "EventImmediate"},
-    {107, KindCode::Timer, "EventTimer"},
-    {119, KindCode::Condition, ""},
-    {120, KindCode::Stop, "FlowCtlStop"},
-    {109, KindCode::Run, "ActionRun"},
-    {135, KindCode::ServiceControl, "ActionServiceControl"},
-    {110, KindCode::CopyFiles, "ActionCopyFiles"},
-    {111, KindCode::DeleteFiles, "ActionDeleteFiles"},
-    {112, KindCode::RenameFiles, "ActionRenameFiles"},
-    {128, KindCode::ReadFile, "ActionReadFile"},
-    {133, KindCode::WriteFile, "ActionWriteFile"},
-    {113, KindCode::SendMail, "ActionSendMail"},
-    {138, KindCode::ReceiveMail, "ActionReceiveMail"},
-    {148, KindCode::HttpRequest, "ActionHttpRequest"},
-    {114, KindCode::Odbc, "ActionOdbc"},
-    {147, KindCode::Xml, "ActionXml"},
-    {115, KindCode::Popup, "ActionPopup"},
-    {116, KindCode::WriteLog, "ActionWriteLog"},
-    {117, KindCode::Wait, "ActionWait"},
-    {137, KindCode::Assign, "ActionAssign"},
-    {118, KindCode::Boot, "ActionBoot"},
-}};
-
-QIcon diamondIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(90, 90, 90), 1.5));
-    painter.setBrush(QColor(255, 255, 0));
-    painter.drawPolygon(QPolygonF{{16, 2}, {30, 16}, {16, 30}, {2, 16}});
-    return QIcon(pixmap);
-}
 
 void putOnClipboard(const std::string& text) {
     auto* data = new QMimeData;
@@ -75,75 +30,45 @@ void putOnClipboard(const std::string& text) {
 
 } // namespace
 
-std::optional<KindCode> kindOfAddCommand(int command) {
-    for (const AddCommand& entry : kAddCommands) {
-        if (entry.command == command) {
-            return entry.kind;
-        }
-    }
-    return std::nullopt;
-}
-
-const std::vector<int>& addObjectCommands() {
-    static const std::vector<int> commands = [] {
-        std::vector<int> list;
-        for (const AddCommand& entry : kAddCommands) {
-            list.push_back(entry.command);
-        }
-        return list;
-    }();
-    return commands;
-}
-
-QIcon addObjectIcon(int command) {
-    for (const AddCommand& entry : kAddCommands) {
-        if (entry.command == command) {
-            return entry.kind == KindCode::Condition ? diamondIcon()
-                                                     : icons::kindPicture(entry.picture);
-        }
-    }
-    return {};
-}
-
-bool JobEditor::command(int id) {
+bool JobEditor::command(CommandId id) {
     refreshOptions();
     switch (id) {
-    case kCut:
+    case Cut:
         cutToClipboard();
         break;
-    case kCopy:
+    case Copy:
         copyToClipboard();
         break;
-    case kPaste:
+    case Paste:
         pasteFromClipboard();
         break;
-    case kZoomIn:
+    case ZoomIn:
         setZoom(zoomedIn(zoom()));
         break;
-    case kZoomOut:
+    case ZoomOut:
         setZoom(zoomedOut(zoom()));
         break;
-    case kDelete:
+    case Delete:
         m_edits.deleteSelection();
         break;
-    case kSelectAll:
+    case SelectAll:
         m_edits.selectAll();
         break;
-    case kUndo:
+    case Undo:
         m_edits.undo();
         break;
-    case kRedo:
+    case Redo:
         m_edits.redo();
         break;
-    case kReadOnly:
+    case ReadOnly:
         toggleJobFlag(TASKPOOL::kPropReadOnly, !job().readOnly());
         break;
-    case kDemo:
+    case Demo:
         toggleJobFlag(TASKPOOL::kPropDemo, !job().demo());
         break;
     default:
-        if (const std::optional<KindCode> kind = kindOfAddCommand(id);
-            !kind || !addObjectByCommand(*kind)) {
+        if (const GuiKindInfo* added = findGuiKindByCommand(id);
+            added == nullptr || !addObjectByCommand(added->kind)) {
             return false;
         }
         break;
@@ -152,35 +77,37 @@ bool JobEditor::command(int id) {
     return true;
 }
 
-bool JobEditor::commandEnabled(int id) {
+bool JobEditor::commandEnabled(CommandId id) {
     switch (id) {
-    case kCut:
-    case kCopy:
-    case kDelete:
-        return job().selectedObjectCount() > 0 || (id == kDelete && job().selectedLinkCount() > 0);
-    case kPaste: {
+    case Cut:
+    case Copy:
+    case Delete:
+        return job().selectedObjectCount() > 0 || (id == Delete && job().selectedLinkCount() > 0);
+    case Paste: {
         const QMimeData* held = QGuiApplication::clipboard()->mimeData();
         return held != nullptr && held->hasFormat(QString::fromLatin1(kJobClipboardFormat));
     }
-    case kZoomIn:
+    case ZoomIn:
         return zoom() < kMaxZoom;
-    case kZoomOut:
+    case ZoomOut:
         return zoom() > kMinZoom;
-    case kUndo:
+    case Undo:
         return m_edits.history().undoCount() > 0;
-    case kRedo:
+    case Redo:
         return m_edits.history().redoCount() > 0;
-    case kSelectAll:
-    case kReadOnly:
-    case kDemo:
+    case SelectAll:
+    case ReadOnly:
+    case Demo:
         return true;
-    default:
-        return canCreate(job().kinds(), kindOfAddCommand(id));
+    default: {
+        const GuiKindInfo* added = findGuiKindByCommand(id);
+        return added != nullptr && canCreate(job().kinds(), added->kind);
+    }
     }
 }
 
-bool JobEditor::commandChecked(int id) const {
-    return (id == kReadOnly && job().readOnly()) || (id == kDemo && job().demo());
+bool JobEditor::commandChecked(CommandId id) const {
+    return (id == ReadOnly && job().readOnly()) || (id == Demo && job().demo());
 }
 
 bool JobEditor::addObjectByCommand(KindCode kind) {
@@ -225,12 +152,11 @@ void JobEditor::toggleJobFlag(int propertyId, bool on) {
 
 bool JobEditor::editCurrentObject() {
     OBJECT* object = job().currentObject();
-    const PropertyDialogs& dialogs = standardPropertyDialogs();
-    if (object == nullptr || !dialogs.has(object->kind().kind)) {
+    if (object == nullptr || !hasPropertyDialog(object->kind().kind)) {
         return false;
     }
     m_edits.beginEdit();
-    const bool accepted = dialogs.open(this, *object, m_context);
+    const bool accepted = openPropertyDialog(this, *object, m_context);
     m_edits.endEdit(accepted);
     changed();
     return accepted;
@@ -278,7 +204,7 @@ void JobEditor::wheelEvent(QWheelEvent* event) {
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
-    command(steps > 0 ? editorcommand::kZoomIn : editorcommand::kZoomOut);
+    command(steps > 0 ? ZoomIn : ZoomOut);
     event->accept();
 }
 
@@ -357,7 +283,7 @@ bool JobEditor::keyCommand(int key, bool control) {
         if (!control) {
             return false;
         }
-        command(key == Qt::Key_C ? kCopy : key == Qt::Key_V ? kPaste : kCut);
+        command(key == Qt::Key_C ? Copy : key == Qt::Key_V ? Paste : Cut);
         return true;
     default:
         return false;

@@ -2,9 +2,9 @@
 
 #include "core/kind_table.h"
 #include "core/taskpool.h"
-#include "dialogs/property_dialogs.h"
+#include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
-#include "objects/kind_registry.h"
+#include "shell/icons.h"
 #include "shell/qt_text.h"
 
 #include <QClipboard>
@@ -15,11 +15,10 @@
 
 namespace ravelin {
 
-using namespace editorcommand;
+using enum CommandId;
 
 namespace {
 
-constexpr int kMenuEntryBase = 14100;
 constexpr int kActiveText = 14050;
 constexpr int kBreakPointText = 14051;
 constexpr int kPropertiesText = 14052;
@@ -69,19 +68,18 @@ std::unique_ptr<QMenu> JobEditor::contextMenuAt(QPoint viewportPoint) {
 }
 
 void JobEditor::fillSheetMenu(QMenu& menu, QPoint viewportPoint) {
-    QAction* paste = addMenuEntry(menu, kMenuEntryBase + kPaste, "Einf\xFCgen");
-    paste->setEnabled(commandEnabled(kPaste));
-    connect(paste, &QAction::triggered, this, [this] { command(kPaste); });
+    QAction* paste = addMenuEntry(menu, menuEntryString(Paste), "Einf\xFCgen");
+    paste->setEnabled(commandEnabled(Paste));
+    connect(paste, &QAction::triggered, this, [this] { command(Paste); });
     menu.addSeparator();
-    for (const int id : addObjectCommands()) {
-        const std::optional<KindCode> kind = kindOfAddCommand(id);
-        const KindInfo* info = kind ? job().kinds().findByKind(*kind) : nullptr;
-        QAction* add =
-            addMenuEntry(menu, kMenuEntryBase + id, info ? info->defaultName : std::string_view());
-        add->setIcon(addObjectIcon(id));
+    for (const GuiKindInfo& gui : standardGuiKinds()) {
+        const KindInfo* info = job().kinds().findByKind(gui.kind);
+        QAction* add = addMenuEntry(menu, menuEntryString(gui.addCommand),
+                                    info ? info->defaultName : std::string_view());
+        add->setIcon(icons::picture(gui.picture));
         add->setEnabled(info != nullptr);
         connect(add, &QAction::triggered, this,
-                [this, kind, viewportPoint] { addObjectAt(*kind, viewportPoint); });
+                [this, kind = gui.kind, viewportPoint] { addObjectAt(kind, viewportPoint); });
     }
 }
 
@@ -113,16 +111,16 @@ void JobEditor::fillObjectMenu(QMenu& menu) {
         changed();
     });
     menu.addSeparator();
-    for (const auto& [id, german] : {std::pair{kCut, "Ausschneiden"}, std::pair{kCopy, "Kopieren"},
-                                     std::pair{kDelete, "L\xF6schen"}}) {
-        QAction* entry = addMenuEntry(menu, kMenuEntryBase + id, german);
+    for (const auto& [id, german] : {std::pair{Cut, "Ausschneiden"}, std::pair{Copy, "Kopieren"},
+                                     std::pair{Delete, "L\xF6schen"}}) {
+        QAction* entry = addMenuEntry(menu, menuEntryString(id), german);
         entry->setEnabled(first != nullptr);
         connect(entry, &QAction::triggered, this, [this, id = id] { command(id); });
     }
     menu.addSeparator();
     QAction* properties = addMenuEntry(menu, kPropertiesText, "Eigenschaften...");
     properties->setEnabled(first != nullptr && job().selectedObjectCount() == 1 &&
-                           standardPropertyDialogs().has(first->kind().kind));
+                           hasPropertyDialog(first->kind().kind));
     connect(properties, &QAction::triggered, this, [this] { editCurrentObject(); });
 }
 

@@ -1,6 +1,10 @@
 #include "shell/icons.h"
 
 #include <QFile>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 
 // The pictures are compiled into a static library; nothing else references their initialiser,
 // so the linker would drop them unless they are registered by name.
@@ -52,13 +56,35 @@ QString treePicture(TreeItemType type, FolderType folder) {
     return QStringLiteral("root");
 }
 
-struct CommandPicture {
-    int id;
-    const char* name;
-};
+const QColor kDiamondFill(255, 255, 0);
+const QColor kDiamondOutline(90, 90, 90);
 
-constexpr CommandPicture kCommandPictures[] = {
-    {104, "run"}, {43, "save"}, {49, "zoom-in"}, {50, "zoom-out"}};
+class DiamondEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& box, QIcon::Mode /*mode*/,
+               QIcon::State /*state*/) override {
+        // Half a pixel inside, so that the outline is not cut off at the right and bottom edges.
+        const QRectF inner = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPointF c = inner.center();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(kDiamondOutline, 1));
+        painter->setBrush(kDiamondFill);
+        painter->drawPolygon(QPolygonF{{c.x(), inner.top()},
+                                       {inner.right(), c.y()},
+                                       {c.x(), inner.bottom()},
+                                       {inner.left(), c.y()}});
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap result(size);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return result;
+    }
+    QIconEngine* clone() const override { return new DiamondEngine; }
+};
 
 } // namespace
 
@@ -66,21 +92,14 @@ QIcon treeItem(TreeItemType type, FolderType folder) {
     return fromResource(treePicture(type, folder));
 }
 
-QIcon command(int id) {
-    for (const auto& entry : kCommandPictures) {
-        if (entry.id == id) {
-            return fromResource(QString::fromLatin1(entry.name));
-        }
+QIcon picture(std::string_view name) {
+    if (name == kDiamond) {
+        return QIcon(new DiamondEngine);
     }
-    return {};
-}
-
-QIcon kindPicture(std::string_view picture) {
-    if (picture.empty()) {
+    if (name.empty()) {
         return {};
     }
-    return fromResource(
-        QString::fromLatin1(picture.data(), static_cast<qsizetype>(picture.size())));
+    return fromResource(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 } // namespace ravelin::icons

@@ -14,12 +14,12 @@ namespace ravelin::icons {
 // null.
 QIcon treeItem(TreeItemType type, FolderType folder = FolderType::Explicit);
 
-// The picture of a frame command (run, save, zoom in, zoom out); a null icon for a command
-// without one, which the tool bar then shows as text.
-QIcon command(int id);
+// The name of the one picture that is drawn rather than read from a file: a yellow diamond through
+// the midpoints of the sides of the box it fills (the condition's body).
+inline constexpr std::string_view kDiamond = "diamond";
 
-// The picture of an object kind by the picture name of its kind-table row; a null icon when the
-// name is empty (the kind draws itself) or no picture has that name.
-QIcon kindPicture(std::string_view picture);
+// A picture by its name (a command's or an object kind's); a null icon when the name is empty or
+// no picture has it, so that callers can fall back to text or a plain box. Drawn at any size.
+QIcon picture(std::string_view name);
 
 } // namespace ravelin::icons

@@ -2,10 +2,10 @@
 
 #include "admin/admin_window.h"
 #include "admin/model/folder_places.h"
+#include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
 #include "objects/kind_registry.h"
 #include "platform/cp1252.h"
-#include "shell/child_arrangement.h"
 #include "shell/execute_window.h"
 #include "shell/icons.h"
 #include "shell/qt_text.h"
@@ -33,37 +33,31 @@ using namespace shellstring;
 
 namespace {
 
-namespace command {
-constexpr int kAbout = 10;
-constexpr int kCascade = 11;
-constexpr int kSideBySide = 12;
-constexpr int kArrangeIcons = 13;
-constexpr int kOneBelowOther = 14;
-constexpr int kTileEvenly = 15;
-constexpr int kCloseAll = 17;
-constexpr int kExit = 20;
-constexpr int kHelp = 21;
-constexpr int kOpen = 39;
-constexpr int kSave = 43;
-constexpr int kSaveAs = 44;
-constexpr int kNew = 70;
-constexpr int kRun = 104;
-constexpr int kLanguage = 126;
-constexpr int kSettings = 145;
-} // namespace command
-
 // The tool bar's buttons in their fixed order: run, save, zoom in, zoom out, then one button
 // per object kind this program can create that adds such an object to the open job (the Objects
 // menu lists the others greyed).
 std::vector<int> toolButtons() {
-    std::vector<int> buttons = {104, 43, uibars::CommandBar::kSeparator,
-                                49,  50, uibars::CommandBar::kSeparator};
-    for (const int id : addObjectCommands()) {
-        if (canCreate(standardKinds(), kindOfAddCommand(id))) {
-            buttons.push_back(id);
+    const auto button = [](CommandId id) { return static_cast<int>(id); };
+    std::vector<int> buttons = {button(CommandId::Run),         button(CommandId::Save),
+                                uibars::CommandBar::kSeparator, button(CommandId::ZoomIn),
+                                button(CommandId::ZoomOut),     uibars::CommandBar::kSeparator};
+    for (const GuiKindInfo& gui : standardGuiKinds()) {
+        if (canCreate(standardKinds(), gui.kind)) {
+            buttons.push_back(button(gui.addCommand));
         }
     }
     return buttons;
+}
+
+// The picture of a tool-bar button: the frame command's, or the kind's of an add command.
+QIcon buttonPicture(CommandId id) {
+    for (const FrameCommand& row : MainWindow::commands()) {
+        if (row.id == id) {
+            return icons::picture(row.picture);
+        }
+    }
+    const GuiKindInfo* gui = findGuiKindByCommand(id);
+    return gui == nullptr ? QIcon() : icons::picture(gui->picture);
 }
 
 int languageOrGerman(int code) {
@@ -92,59 +86,51 @@ MainWindow::~MainWindow() {
     }
 }
 
-QAction* MainWindow::addCommand(QMenu* menu, int id, QKeySequence shortcut) {
-    QAction* action = menu->addAction(QString());
-    action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, [this, id] { command(id); });
-    m_actions.emplace_back(action, id);
-    return action;
-}
-
 void MainWindow::createMenus() {
+    using enum CommandId;
     QMenu* file = menuBar()->addMenu(QString());
     m_menus.emplace_back(file, kMenuFile);
-    addCommand(file, command::kNew, QKeySequence::New);
-    addCommand(file, command::kOpen, QKeySequence::Open);
-    addCommand(file, command::kSave, QKeySequence::Save);
-    addCommand(file, command::kSaveAs);
+    for (const CommandId id : {New, Open, Save, SaveAs}) {
+        addCommand(file, id);
+    }
     m_recent = file->addMenu(QString());
     m_menus.emplace_back(m_recent, kMenuRecent);
     connect(m_recent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     file->addSeparator();
-    addCommand(file, command::kExit, QKeySequence::Quit);
+    addCommand(file, Exit);
 
     QMenu* admin = menuBar()->addMenu(QString());
     m_menus.emplace_back(admin, kMenuAdmin);
-    addCommand(admin, command::kRun, Qt::Key_F5);
-    addCommand(admin, 96, QKeySequence::Refresh);
-    addCommand(admin, 140);
+    for (const CommandId id : {Run, Refresh, Level}) {
+        addCommand(admin, id);
+    }
     createEditorMenus();
 
     QMenu* windows = menuBar()->addMenu(QString());
     m_menus.emplace_back(windows, kMenuWindow);
-    for (const int id : {command::kCascade, command::kSideBySide, command::kArrangeIcons,
-                         command::kOneBelowOther, command::kTileEvenly, command::kCloseAll}) {
+    for (const CommandId id :
+         {Cascade, SideBySide, ArrangeIcons, OneBelowOther, TileEvenly, CloseAll}) {
         addCommand(windows, id);
     }
     QMenu* options = menuBar()->addMenu(QString());
     m_menus.emplace_back(options, kMenuOptions);
-    addCommand(options, command::kLanguage);
-    addCommand(options, command::kSettings);
+    addCommand(options, Language);
+    addCommand(options, Settings);
     QMenu* help = menuBar()->addMenu(QString());
     m_menus.emplace_back(help, kMenuHelp);
-    addCommand(help, command::kHelp, QKeySequence::HelpContents);
-    addCommand(help, command::kAbout);
+    addCommand(help, Help);
+    addCommand(help, About);
 }
 
 void MainWindow::createBars() {
     m_tools = new uibars::CommandBar(QString(), this);
     m_tools->setCommands(toolButtons());
-    m_tools->setTipProvider([this](int id) { return m_env.text(id); });
-    m_tools->setIconProvider([](int id) {
-        const QIcon icon = icons::command(id);
-        return icon.isNull() ? addObjectIcon(id) : icon;
-    });
-    connect(m_tools, &uibars::CommandBar::commandTriggered, this, [this](int id) { command(id); });
+    // The bar hands back the numbers it was given.
+    m_tools->setTipProvider(
+        [this](int id) { return m_env.text(tipString(static_cast<CommandId>(id))); });
+    m_tools->setIconProvider([](int id) { return buttonPicture(static_cast<CommandId>(id)); });
+    connect(m_tools, &uibars::CommandBar::commandTriggered, this,
+            [this](int id) { command(static_cast<CommandId>(id)); });
     addToolBar(m_tools);
     m_status = new uibars::StatusFields(this);
     m_status->addField(m_env.text(kStatusLayout1, "500,0,0,0,100,0"));
@@ -158,8 +144,8 @@ void MainWindow::retranslate() {
         menu->setTitle(m_env.text(id));
     }
     for (const auto& [action, id] : m_actions) {
-        action->setText(m_env.text(kMenuEntryBase + id));
-        action->setStatusTip(m_env.text(id));
+        action->setText(m_env.text(menuEntryString(id)));
+        action->setStatusTip(m_env.text(tipString(id)));
     }
     m_tools->refreshTips();
     for (QMdiSubWindow* child : m_mdi->subWindowList()) {
@@ -175,46 +161,6 @@ AdminWindow* MainWindow::activeAdministration() const {
         window = m_mdi->subWindowList().constLast();
     }
     return window == nullptr ? nullptr : qobject_cast<AdminWindow*>(window->widget());
-}
-
-bool MainWindow::command(int id) {
-    switch (id) {
-    case command::kAbout:
-        showAbout();
-        return true;
-    case command::kCascade:
-    case command::kSideBySide:
-    case command::kArrangeIcons:
-    case command::kOneBelowOther:
-    case command::kTileEvenly:
-        arrange(id);
-        return true;
-    case command::kCloseAll:
-        closeAllChildren();
-        return true;
-    case command::kExit:
-        close();
-        return true;
-    case command::kHelp:
-        showHelp();
-        return true;
-    case command::kOpen:
-        chooseAdministration();
-        return true;
-    case command::kNew:
-        newAdministration();
-        return true;
-    case command::kLanguage:
-        chooseLanguage();
-        return true;
-    case command::kSettings:
-        showSettings();
-        return true;
-    default:
-        break;
-    }
-    AdminWindow* admin = activeAdministration();
-    return admin != nullptr && admin->command(id);
 }
 
 AdminWindow* MainWindow::addChild(AdminWindow* admin) {
@@ -245,26 +191,6 @@ void MainWindow::childActivated(QMdiSubWindow* window) {
     m_status->clearFields();
     if (auto* admin = window == nullptr ? nullptr : qobject_cast<AdminWindow*>(window->widget())) {
         admin->refreshStatus();
-    }
-}
-
-void MainWindow::arrange(int id) {
-    switch (id) {
-    case command::kCascade:
-        m_mdi->cascadeSubWindows();
-        break;
-    case command::kSideBySide:
-        arrangeSideBySide(*m_mdi);
-        break;
-    case command::kArrangeIcons:
-        arrangeIcons(*m_mdi);
-        break;
-    case command::kOneBelowOther:
-        arrangeOneBelowOther(*m_mdi);
-        break;
-    default:
-        m_mdi->tileSubWindows();
-        break;
     }
 }
 

@@ -4,8 +4,13 @@
 // command tool bar and the status bar. The frame handles its own commands (open, new, arrange,
 // language, settings, help, about, exit) and hands every other command to the active child.
 
+#include "core/command_id.h"
+#include "shell/frame_commands.h"
+
 #include <QMainWindow>
 #include <filesystem>
+#include <span>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -27,8 +32,11 @@ public:
     explicit MainWindow(ShellEnvironment& env);
     ~MainWindow() override;
 
+    // Every command of the frame's menus and tool bar but the add-object commands, one row each.
+    // Built on first use, which must come after the application object.
+    static std::span<const FrameCommand> commands();
     // Runs a frame command or forwards it to the active child. False when nobody knew it.
-    bool command(int id);
+    bool command(CommandId id);
     // A new administration window showing path (pushed onto the recent list); null when the
     // file could not be loaded (shown).
     AdminWindow* openAdministration(const std::filesystem::path& path);
@@ -62,7 +70,8 @@ private:
     void createEditorMenus();
     // Enables, checks and names (undo / redo) the entries of menu for the open job.
     void updateEditorMenu(QMenu* menu);
-    QAction* addCommand(QMenu* menu, int id, QKeySequence shortcut = {});
+    // A menu entry of the command, with the shortcut of its row.
+    QAction* addCommand(QMenu* menu, CommandId id);
     void fillRecentMenu();
     void chooseAdministration();
     void chooseLanguage();
@@ -75,7 +84,6 @@ private:
     AdminWindow* addChild(AdminWindow* admin);
     // Clears the status fields and lets the newly active child fill them.
     void childActivated(QMdiSubWindow* window);
-    void arrange(int id);
     // Opens an entry of the recent list; an entry whose file is gone leaves the list.
     AdminWindow* openRecent(const std::string& entry);
 
@@ -86,8 +94,8 @@ private:
     QMenu* m_recent = nullptr;
     // Whether children open maximised: the last state the user gave the active child.
     bool m_childrenMaximized = true;
-    std::vector<std::pair<QMenu*, int>> m_menus;     // menu and its caption's string
-    std::vector<std::pair<QAction*, int>> m_actions; // entry and its command
+    std::vector<std::pair<QMenu*, int>> m_menus;           // menu and its caption's string
+    std::vector<std::pair<QAction*, CommandId>> m_actions; // entry and its command
 };
 
 } // namespace ravelin

@@ -1,10 +1,11 @@
 // The frame's menus for the open job's editor: edit commands and one entry per object kind.
 
 #include "admin/admin_window.h"
+#include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
+#include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/shell_environment.h"
-#include "shell/shell_strings.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -19,28 +20,28 @@ constexpr int kMenuObjects = 14099;
 } // namespace
 
 void MainWindow::createEditorMenus() {
-    using namespace editorcommand;
+    using enum CommandId;
     QMenu* edit = menuBar()->addMenu(QString());
     m_menus.emplace_back(edit, kMenuEdit);
-    addCommand(edit, kUndo, QKeySequence::Undo);
-    addCommand(edit, kRedo, QKeySequence::Redo);
+    addCommand(edit, Undo);
+    addCommand(edit, Redo);
     edit->addSeparator();
-    for (const int id : {kCut, kCopy, kPaste, kDelete}) {
+    for (const CommandId id : {Cut, Copy, Paste, Delete}) {
         addCommand(edit, id);
     }
     edit->addSeparator();
-    addCommand(edit, kSelectAll);
+    addCommand(edit, SelectAll);
     edit->addSeparator();
-    addCommand(edit, kZoomIn, QKeySequence::ZoomIn);
-    addCommand(edit, kZoomOut, QKeySequence::ZoomOut);
+    addCommand(edit, ZoomIn);
+    addCommand(edit, ZoomOut);
     edit->addSeparator();
-    addCommand(edit, kReadOnly)->setCheckable(true);
-    addCommand(edit, kDemo)->setCheckable(true);
+    addCommand(edit, ReadOnly)->setCheckable(true);
+    addCommand(edit, Demo)->setCheckable(true);
 
     QMenu* objects = menuBar()->addMenu(QString());
     m_menus.emplace_back(objects, kMenuObjects);
-    for (const int id : addObjectCommands()) {
-        addCommand(objects, id)->setIcon(addObjectIcon(id));
+    for (const GuiKindInfo& gui : standardGuiKinds()) {
+        addCommand(objects, gui.addCommand)->setIcon(icons::picture(gui.picture));
     }
     for (QMenu* menu : {edit, objects}) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateEditorMenu(menu); });
@@ -62,13 +63,13 @@ void MainWindow::updateEditorMenu(QMenu* menu) {
         }
         action->setEnabled(editor != nullptr && editor->commandEnabled(id));
         action->setChecked(editor != nullptr && editor->commandChecked(id));
-        if (id == editorcommand::kUndo || id == editorcommand::kRedo) {
+        if (id == CommandId::Undo || id == CommandId::Redo) {
             // "Undo: <operation>"; without one only the words before the colon stay.
-            const QString base = m_env.text(shellstring::kMenuEntryBase + id);
+            const QString base = m_env.text(menuEntryString(id));
             const qsizetype colon = base.indexOf(QLatin1Char(':'));
-            const QString name = editor == nullptr            ? QString()
-                                 : id == editorcommand::kUndo ? editor->undoName()
-                                                              : editor->redoName();
+            const QString name = editor == nullptr       ? QString()
+                                 : id == CommandId::Undo ? editor->undoName()
+                                                         : editor->redoName();
             action->setText(colon < 0 ? base : base.left(colon + 1) + QLatin1Char(' ') + name);
         }
     }

@@ -1,8 +1,7 @@
 #pragma once
 
 // Resource string numbers of the desktop's own windows, with the German wording a missing table
-// falls back to. Menu entries carry 14100 plus their command; command tips use the command's
-// own number.
+// falls back to. The strings of commands follow from their ids (core/command_id.h).
 
 namespace ravelin::shellstring {
 
@@ -44,6 +43,5 @@ inline constexpr int kMenuRecent = 14094;
 inline constexpr int kMenuAdmin = 14095;
 inline constexpr int kSettingsCaption = 14096;
 inline constexpr int kLanguageCaption = 14097;
-inline constexpr int kMenuEntryBase = 14100;
 
 } // namespace ravelin::shellstring

@@ -371,27 +371,28 @@ TEST_F(AdminModelTest, OperationsOnTheOpenJobSaveItsChangesFirst) {
 }
 
 TEST(MenuRules, SystemFoldersDisableWhatWouldChangeThem) {
-    using namespace admincommand;
+    using enum CommandId;
     struct Case {
         TreeItemType item;
         FolderType folder;
-        int command;
+        CommandId command;
         bool enabled;
     };
     const Case cases[] = {
-        {TreeItemType::Folder, FolderType::Demo, kNewJob, false},
-        {TreeItemType::Folder, FolderType::Demo, kPasteJob, false},
-        {TreeItemType::Folder, FolderType::Demo, kRemoveFolder, false},
-        {TreeItemType::Folder, FolderType::MyJobs, kChooseFolderDirectory, false},
-        {TreeItemType::Folder, FolderType::MyJobs, kNewJob, true},
-        {TreeItemType::Folder, FolderType::Explicit, kRemoveFolder, true},
-        {TreeItemType::DemoJob, FolderType::Demo, kDeleteJob, false},
-        {TreeItemType::Job, FolderType::Demo, kRenameJob, false},
-        {TreeItemType::Job, FolderType::Demo, kCopyJob, true},
-        {TreeItemType::DemoJob, FolderType::Explicit, kDuplicateJob, true},
+        {TreeItemType::Folder, FolderType::Demo, NewJob, false},
+        {TreeItemType::Folder, FolderType::Demo, PasteJob, false},
+        {TreeItemType::Folder, FolderType::Demo, RemoveFolder, false},
+        {TreeItemType::Folder, FolderType::MyJobs, ChooseFolderDirectory, false},
+        {TreeItemType::Folder, FolderType::MyJobs, NewJob, true},
+        {TreeItemType::Folder, FolderType::Explicit, RemoveFolder, true},
+        {TreeItemType::DemoJob, FolderType::Demo, DeleteJob, false},
+        {TreeItemType::Job, FolderType::Demo, RenameJob, false},
+        {TreeItemType::Job, FolderType::Demo, CopyJob, true},
+        {TreeItemType::DemoJob, FolderType::Explicit, DuplicateJob, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(menuCommandEnabled(c.item, c.folder, c.command), c.enabled) << c.command;
+        EXPECT_EQ(menuCommandEnabled(c.item, c.folder, c.command), c.enabled)
+            << static_cast<int>(c.command);
     }
     EXPECT_FALSE(treeItemLabelEditable(TreeItemType::Job, FolderType::Demo));
     EXPECT_TRUE(treeItemLabelEditable(TreeItemType::Server));

@@ -154,17 +154,16 @@ inline constexpr KindCode kFork{300};
 
 inline const KindTable& engineKinds() {
     static constexpr KindInfo rows[] = {
-        {"BUSY", kBusy, ObjectFamily::Action, "", 1, "Busy", &makeObject<BusyAction>},
-        {"FORK", kFork, ObjectFamily::FlowControl, "", 2, "Fork", &makeObject<FalseFork>},
-        {"HUNGRY", kHungry, ObjectFamily::Action, "", 10, "Hungry", &makeObject<HungryAction>},
-        {"LATER", kLater, ObjectFamily::Event, "", 3, "Later", &makeObject<LaterEvent>},
-        {"MULTI", kMulti, ObjectFamily::Action, "", 4, "Multi", &makeObject<MultiAction>},
-        {"ONCE", kOnce, ObjectFamily::Event, "", 5, "Once", &makeObject<OnceEvent>},
-        {"PASS", kPass, ObjectFamily::Action, "", 6, "Pass", &makeObject<PassAction>},
-        {"REFUSING", kRefusing, ObjectFamily::Action, "", 7, "Refusing",
-         &makeObject<RefusingAction>},
-        {"SLOW", kSlow, ObjectFamily::Action, "", 8, "Slow", &makeObject<SlowAction>},
-        {"STOP", kStop, ObjectFamily::FlowControl, "", 9, "Stop", &makeObject<StopFlow>},
+        {"BUSY", kBusy, ObjectFamily::Action, 1, "Busy", &makeObject<BusyAction>},
+        {"FORK", kFork, ObjectFamily::FlowControl, 2, "Fork", &makeObject<FalseFork>},
+        {"HUNGRY", kHungry, ObjectFamily::Action, 10, "Hungry", &makeObject<HungryAction>},
+        {"LATER", kLater, ObjectFamily::Event, 3, "Later", &makeObject<LaterEvent>},
+        {"MULTI", kMulti, ObjectFamily::Action, 4, "Multi", &makeObject<MultiAction>},
+        {"ONCE", kOnce, ObjectFamily::Event, 5, "Once", &makeObject<OnceEvent>},
+        {"PASS", kPass, ObjectFamily::Action, 6, "Pass", &makeObject<PassAction>},
+        {"REFUSING", kRefusing, ObjectFamily::Action, 7, "Refusing", &makeObject<RefusingAction>},
+        {"SLOW", kSlow, ObjectFamily::Action, 8, "Slow", &makeObject<SlowAction>},
+        {"STOP", kStop, ObjectFamily::FlowControl, 9, "Stop", &makeObject<StopFlow>},
     };
     static const KindTable table(rows);
     return table;

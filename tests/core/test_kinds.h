@@ -64,11 +64,9 @@ inline constexpr KindCode kTestFlow{300};
 
 inline const KindTable& testKinds() {
     static constexpr KindInfo rows[] = {
-        {"ACTION", kTestAction, ObjectFamily::Action, "TestAction", 1, "Aktion",
-         &makeObject<TestAction>},
-        {"EVENT", kTestEvent, ObjectFamily::Event, "TestEvent", 2, "Ereignis",
-         &makeObject<TestEvent>},
-        {"FLOW", kTestFlow, ObjectFamily::FlowControl, "", 3, "Fluss", &makeObject<TestFlow>},
+        {"ACTION", kTestAction, ObjectFamily::Action, 1, "Aktion", &makeObject<TestAction>},
+        {"EVENT", kTestEvent, ObjectFamily::Event, 2, "Ereignis", &makeObject<TestEvent>},
+        {"FLOW", kTestFlow, ObjectFamily::FlowControl, 3, "Fluss", &makeObject<TestFlow>},
     };
     static const KindTable table(rows);
     return table;

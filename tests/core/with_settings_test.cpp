@@ -69,7 +69,7 @@ constexpr KindCode kSample = KindCode::Run;
 
 const KindTable& sampleKinds() {
     static constexpr KindInfo rows[] = {
-        {"SAMPLE", kSample, ObjectFamily::Action, "", 1, "Probe", &makeObject<SampleAction>},
+        {"SAMPLE", kSample, ObjectFamily::Action, 1, "Probe", &makeObject<SampleAction>},
     };
     static const KindTable table(rows);
     return table;

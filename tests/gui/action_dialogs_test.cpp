@@ -3,8 +3,8 @@
 
 #include "core/job_run.h"
 #include "dialogs/assign_dialog.h"
+#include "dialogs/gui_kinds.h"
 #include "dialogs/list_editor.h"
-#include "dialogs/property_dialogs.h"
 #include "dialogs/read_file_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/write_file_dialog.h"
@@ -90,7 +90,7 @@ TEST_F(ActionDialogsTest, CancelLeavesTheObjectAsItWas) {
             changeEverything(dialog);
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
         }});
-        EXPECT_FALSE(standardPropertyDialogs().open(nullptr, object, context));
+        EXPECT_FALSE(openPropertyDialog(nullptr, object, context));
         EXPECT_EQ(fileForm(), before);
         EXPECT_FALSE(job.modified());
     }
@@ -111,7 +111,7 @@ TEST_F(ActionDialogsTest, JobSetUpThroughTheDialogsRunsAsSetUp) {
         dialog->valueBox()->setEditText("Welt");
         pressOk(*dialog);
     }});
-    ASSERT_TRUE(standardPropertyDialogs().open(nullptr, assign, context));
+    ASSERT_TRUE(openPropertyDialog(nullptr, assign, context));
     answerModals({[&](QWidget* modal) {
         auto* dialog = dynamic_cast<WriteFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -122,7 +122,7 @@ TEST_F(ActionDialogsTest, JobSetUpThroughTheDialogsRunsAsSetUp) {
         dialog->insertReference(dialog->visibleVariablesBox()->currentText());
         pressOk(*dialog);
     }});
-    ASSERT_TRUE(standardPropertyDialogs().open(nullptr, write, context));
+    ASSERT_TRUE(openPropertyDialog(nullptr, write, context));
 
     const auto jobFile = folder.path() / "job.atp";
     ASSERT_TRUE(saveJobFile(job, jobFile, false).ok());

@@ -65,9 +65,9 @@ TEST_F(AdminWindowTest, ShowsTheAdministrationAndRunsJobOperationsOnTheModel) {
     ASSERT_NE(window.editor(), nullptr); // the selected job opens in its editor
     EXPECT_EQ(window.details()->topLevelItemCount(), 0) << "rows only for a current object";
     window.editor()->edits().selectNext();
-    window.editor()->command(editorcommand::kSelectAll); // any command refreshes the panes
+    window.editor()->command(CommandId::SelectAll); // any command refreshes the panes
     EXPECT_GT(window.details()->topLevelItemCount(), 0);
-    EXPECT_TRUE(window.command(admincommand::kDuplicateJob));
+    EXPECT_TRUE(window.command(CommandId::DuplicateJob));
 
     ASSERT_EQ(window.model().folders().at(0).jobs.size(), 2U);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "jobs" / "Kopie 1 von alpha.atp"));
@@ -79,7 +79,7 @@ TEST_F(AdminWindowTest, ClosingAChangedAdministrationAsksAndSavesOnYes) {
     ASSERT_TRUE(window.loadFile(adminFile));
     window.tree()->setCurrentItem(findItem(window, "srv"));
     answerModals({[](QWidget* box) { clickButton(box, QMessageBox::Yes); }}); // delete it?
-    window.command(admincommand::kRemoveServer);
+    window.command(CommandId::RemoveServer);
     ASSERT_TRUE(window.model().servers().empty());
     ASSERT_TRUE(window.model().changed());
 
@@ -115,7 +115,8 @@ TEST_F(AdminWindowTest, RefreshKeepsTheOpenJobsEditorAndItsUndoSteps) {
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor->edits().addObject(KindCode::Immediate), nullptr);
 
-    EXPECT_TRUE(window.command(96)); // refresh saves the job and scans every folder again
+    EXPECT_TRUE(
+        window.command(CommandId::Refresh)); // refresh saves the job and scans every folder again
     EXPECT_EQ(window.editor(), editor);
     EXPECT_EQ(editor->edits().history().undoCount(), 1U);
 }
@@ -164,10 +165,10 @@ TEST_F(AdminWindowTest, FrameCommandsWithNothingFittingSelectedDoNothing) {
     AdminWindow window(*env);
     ASSERT_TRUE(window.loadFile(adminFile));
     window.tree()->setCurrentItem(window.tree()->topLevelItem(0)); // the root
-    for (const int id :
-         {admincommand::kPaste, admincommand::kDelete, admincommand::kCopy, admincommand::kNewJob,
-          admincommand::kRemoveFolder, admincommand::kRemoveServer, admincommand::kRun}) {
-        EXPECT_FALSE(window.command(id)) << id;
+    for (const CommandId id :
+         {CommandId::Paste, CommandId::Delete, CommandId::Copy, CommandId::NewJob,
+          CommandId::RemoveFolder, CommandId::RemoveServer, CommandId::Run}) {
+        EXPECT_FALSE(window.command(id)) << static_cast<int>(id);
     }
     EXPECT_FALSE(window.model().changed());
 }
@@ -177,17 +178,17 @@ TEST_F(AdminWindowTest, CopiedJobPastesAsACopyAndPlainTextPastesNothing) {
     ASSERT_TRUE(window.loadFile(adminFile));
     QApplication::clipboard()->setText(QString::fromLatin1(kJob.data()));
     window.tree()->setCurrentItem(folderItem(window));
-    EXPECT_TRUE(window.command(admincommand::kPaste));
+    EXPECT_TRUE(window.command(CommandId::Paste));
     EXPECT_EQ(window.model().folders().at(0).jobs.size(), 1U); // text of a job is not a job
 
     window.tree()->setCurrentItem(findItem(window, "alpha"));
-    EXPECT_TRUE(window.command(admincommand::kCopy));
+    EXPECT_TRUE(window.command(CommandId::Copy));
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_TRUE(copied->hasFormat(QString::fromLatin1(kJobClipboardFormat)));
     EXPECT_TRUE(copied->text().contains("TASKPOOL"));
 
-    EXPECT_TRUE(window.command(admincommand::kPaste)); // into the selected job's folder
+    EXPECT_TRUE(window.command(CommandId::Paste)); // into the selected job's folder
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "jobs" / "Kopie 1 von alpha.atp"));
     EXPECT_TRUE(waitFor(
         [&] { return window.tree()->currentItem() == findItem(window, "Kopie 1 von alpha"); }));

@@ -3,7 +3,7 @@
 #include "core/comparison_operators.h"
 #include "core/engine.h"
 #include "dialogs/condition_dialog.h"
-#include "dialogs/property_dialogs.h"
+#include "dialogs/gui_kinds.h"
 #include "gui/dialog_fixture.h"
 #include "gui/modal_answer.h"
 #include "objects/flow/flowctl_condition.h"
@@ -120,7 +120,7 @@ void configure(OBJECT& object, const DialogContext& context,
         edit(*objectDialog);
         objectDialog->buttons()->button(QDialogButtonBox::Ok)->click();
     }});
-    ASSERT_TRUE(standardPropertyDialogs().open(nullptr, object, context));
+    ASSERT_TRUE(openPropertyDialog(nullptr, object, context));
 }
 
 TEST_F(ConditionDialogTest, AJobConfiguredThroughTheDialogsRunsAsConfigured) {
@@ -179,7 +179,7 @@ TEST_P(PlainDialogTest, NameAndActiveRoundTripThroughTheRegistry) {
         objectDialog->activeBox()->setChecked(false);
         pressOk(*objectDialog);
     }});
-    EXPECT_TRUE(standardPropertyDialogs().open(nullptr, object, context));
+    EXPECT_TRUE(openPropertyDialog(nullptr, object, context));
     const std::string form = fileForm();
     EXPECT_NE(form.find(std::string("<") + GetParam().tag + " "), std::string::npos) << form;
     const auto copy = reloaded();

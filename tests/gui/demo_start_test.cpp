@@ -101,7 +101,7 @@ TEST_F(DemoStartTest, RefreshPicksUpAJobFileAddedOnDisk) {
     ASSERT_TRUE(admin->model().folders().at(1).jobs.empty());
     std::filesystem::copy_file(data() / "Demo" / "Language-000" / "lines.atp",
                                data() / "My Jobs" / "mine.atp");
-    EXPECT_TRUE(window.command(96));
+    EXPECT_TRUE(window.command(CommandId::Refresh));
     EXPECT_EQ(jobNames(admin->model().folders().at(1)), std::vector<std::string>{"mine"});
     EXPECT_EQ(admin->tree()->findItems("mine", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
 }

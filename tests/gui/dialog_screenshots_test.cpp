@@ -6,7 +6,7 @@
 #include "core/taskpool.h"
 #include "dialogs/copy_files_dialog.h"
 #include "dialogs/dialog_widgets.h"
-#include "dialogs/property_dialogs.h"
+#include "dialogs/gui_kinds.h"
 #include "dialogs/rename_files_dialog.h"
 #include "gui/action_dialog_samples.h"
 #include "gui/file_dialog_samples.h"
@@ -154,7 +154,7 @@ TEST_F(DialogScreenshots, RenderEveryDialog) {
     before.SetDefaultName();
     for (const Screenshot& shot : kScreenshots) {
         SCOPED_TRACE(shot.name);
-        ASSERT_TRUE(standardPropertyDialogs().has(shot.kind));
+        ASSERT_TRUE(hasPropertyDialog(shot.kind));
         if (target == nullptr) {
             continue;
         }
@@ -174,7 +174,7 @@ TEST_F(DialogScreenshots, RenderEveryDialog) {
             saved = saveDialogScreenshot(*dialog, file);
             dialog->close();
         }});
-        standardPropertyDialogs().open(nullptr, object, context);
+        openPropertyDialog(nullptr, object, context);
         EXPECT_TRUE(saved) << file;
     }
 }

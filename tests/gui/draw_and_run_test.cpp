@@ -37,11 +37,6 @@
 namespace ravelin::testing {
 namespace {
 
-constexpr int kAddImmediate = 108;
-constexpr int kAddCopyFiles = 110;
-constexpr int kAddCondition = 119;
-constexpr int kAddWriteLog = 116;
-
 std::string emptyJob(std::string_view name) {
     return "<?xml version=\"1.0\"?>\n<TASKPOOL Name=\"" + std::string(name) + "\"/>\n";
 }
@@ -167,13 +162,13 @@ protected:
     int drawBackupJob(JobEditor& editor) {
         const QString log = QStringLiteral("{Par.Base}/sicherung.log");
         // Each added object is placed beside the one before and linked from it.
-        editor.command(kAddImmediate);
+        editor.command(CommandId::AddImmediate);
         configureName(editor, QStringLiteral("Start"));
-        editor.command(kAddCopyFiles);
+        editor.command(CommandId::AddCopyFiles);
         configureCopy(editor);
-        editor.command(kAddCondition);
+        editor.command(CommandId::AddCondition);
         configureCondition(editor);
-        editor.command(kAddWriteLog);
+        editor.command(CommandId::AddWriteLog);
         configureLog(editor, QStringLiteral("Erfolg protokollieren"), log,
                      QStringLiteral("Sicherung erfolgreich: {Sicherung.TotalFilesCopied} "
                                     "Dateien kopiert"));
@@ -241,27 +236,27 @@ TEST_F(DrawAndRunTest, ABackupJobDrawnByHandUndoesRedoesCopiesAndRuns) {
     // Every step undoes back to the empty job, and redoes to the same job.
     ASSERT_EQ(editor->edits().history().undoCount(), static_cast<std::size_t>(steps));
     for (int i = 0; i < steps; ++i) {
-        ASSERT_TRUE(editor->commandEnabled(editorcommand::kUndo)) << "step " << i;
-        editor->command(editorcommand::kUndo);
+        ASSERT_TRUE(editor->commandEnabled(CommandId::Undo)) << "step " << i;
+        editor->command(CommandId::Undo);
     }
-    EXPECT_FALSE(editor->commandEnabled(editorcommand::kUndo));
+    EXPECT_FALSE(editor->commandEnabled(CommandId::Undo));
     EXPECT_EQ(job.objectCount(), 0u);
     EXPECT_TRUE(job.links().empty());
     for (int i = 0; i < steps; ++i) {
-        ASSERT_TRUE(editor->commandEnabled(editorcommand::kRedo)) << "step " << i;
-        editor->command(editorcommand::kRedo);
+        ASSERT_TRUE(editor->commandEnabled(CommandId::Redo)) << "step " << i;
+        editor->command(CommandId::Redo);
     }
-    EXPECT_FALSE(editor->commandEnabled(editorcommand::kRedo));
+    EXPECT_FALSE(editor->commandEnabled(CommandId::Redo));
     EXPECT_EQ(jobText(job, false), drawn);
 
     // Copied whole into the second job, which the administration then saves.
-    editor->command(editorcommand::kSelectAll);
-    editor->command(editorcommand::kCopy);
+    editor->command(CommandId::SelectAll);
+    editor->command(CommandId::Copy);
     JobEditor* second = openJob(window, QStringLiteral("beta"));
     ASSERT_NE(second, nullptr);
-    second->command(editorcommand::kPaste);
+    second->command(CommandId::Paste);
     EXPECT_EQ(second->job().objectCount(), 5u);
-    ASSERT_TRUE(window.command(admincommand::kSave));
+    ASSERT_TRUE(window.command(CommandId::Save));
 
     TASKPOOL saved(standardKinds());
     ASSERT_TRUE(loadJobFile(saved, folder.path() / "jobs" / "beta.atp").ok());
@@ -272,7 +267,7 @@ TEST_F(DrawAndRunTest, ABackupJobDrawnByHandUndoesRedoesCopiesAndRuns) {
     EXPECT_EQ(drawingText(jobText(saved, false)), drawingText(drawn));
 
     // Run from the administration: the text files are backed up and the true branch logs it.
-    window.command(admincommand::kRun);
+    window.command(CommandId::Run);
     QPointer<ExecuteWindow> run = window.findChild<ExecuteWindow*>();
     ASSERT_FALSE(run.isNull());
     const auto log = base / "sicherung.log";

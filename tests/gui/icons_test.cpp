@@ -1,6 +1,6 @@
 #include "admin/admin_window.h"
+#include "dialogs/gui_kinds.h"
 #include "gui/gui_fixture.h"
-#include "objects/kind_registry.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
 #include "uibars/command_bar.h"
@@ -27,25 +27,30 @@ int paintedPixels(const QIcon& icon) {
 
 constexpr int kVisible = 20;
 
-TEST(IconsTest, EveryKindWithAPictureHasOneThatDraws) {
-    for (const KindInfo& kind : standardKinds().rows()) {
-        SCOPED_TRACE(std::string(kind.tag));
-        if (kind.picture.empty()) {
-            EXPECT_TRUE(icons::kindPicture(kind.picture).isNull()); // draws itself
-        } else {
-            EXPECT_GT(paintedPixels(icons::kindPicture(kind.picture)), kVisible);
-        }
+TEST(IconsTest, EveryKindHasAPictureThatDraws) {
+    // Kinds still to come included: their add commands already show them.
+    for (const GuiKindInfo& gui : standardGuiKinds()) {
+        SCOPED_TRACE(std::string(gui.picture));
+        EXPECT_GT(paintedPixels(icons::picture(gui.picture)), kVisible);
     }
+    EXPECT_TRUE(icons::picture("NoSuchPicture").isNull());
+    EXPECT_TRUE(icons::picture("").isNull());
 }
 
-TEST(IconsTest, KindsStillToComeAlreadyHavePictures) {
-    for (const char* picture :
-         {"ActionBoot", "ActionRun", "ActionOdbc", "ActionSendMail", "ActionServiceControl",
-          "ActionReceiveMail", "ActionXml", "ActionHttpRequest"}) {
-        SCOPED_TRACE(picture);
-        EXPECT_GT(paintedPixels(icons::kindPicture(picture)), kVisible);
+TEST(IconsTest, TheDiamondFillsTheMiddleAndLeavesTheCornersClear) {
+    for (const int side : {16, 80}) {
+        SCOPED_TRACE(side);
+        const QImage image = icons::picture(icons::kDiamond)
+                                 .pixmap(side, side)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.width(), side);
+        EXPECT_EQ(QColor(image.pixel(side / 2, side / 2)), QColor(255, 255, 0));
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(side - 1, 0), QPoint(0, side - 1), QPoint(side - 1, side - 1)}) {
+            EXPECT_EQ(qAlpha(image.pixel(corner)), 0);
+        }
     }
-    EXPECT_TRUE(icons::kindPicture("NoSuchPicture").isNull());
 }
 
 TEST(IconsTest, EveryTreeItemAndFolderTypeHasAPictureThatDraws) {
@@ -83,7 +88,6 @@ TEST_F(IconsWindowTest, ToolBarButtonsShowPicturesAndKeepTheirTips) {
         EXPECT_GT(paintedPixels(action->icon()), kVisible);
         EXPECT_FALSE(action->toolTip().isEmpty());
     }
-    EXPECT_TRUE(icons::command(21).isNull()); // help is not on the bar
 }
 
 TEST_F(IconsWindowTest, EveryItemOfTheAdministrationTreeShowsItsTypesPicture) {

@@ -1,6 +1,6 @@
 #include "admin/admin_window.h"
 #include "core/taskpool.h"
-#include "dialogs/property_dialogs.h"
+#include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
 #include "editor/plug_geometry.h"
 #include "gui/gui_fixture.h"
@@ -25,9 +25,6 @@
 
 namespace ravelin::testing {
 namespace {
-
-constexpr int kAddImmediate = 108;
-constexpr int kAddWait = 117;
 
 class JobEditorTest : public GuiTest {
 protected:
@@ -83,8 +80,8 @@ protected:
 
 TEST_F(JobEditorTest, AddCommandsPlaceNewObjectsBesideTheSelectedOneAndLinkThem) {
     open();
-    ASSERT_TRUE(editor->command(kAddImmediate));
-    ASSERT_TRUE(editor->command(kAddWait));
+    ASSERT_TRUE(editor->command(CommandId::AddImmediate));
+    ASSERT_TRUE(editor->command(CommandId::AddWait));
     ASSERT_EQ(job.objectCount(), 2u);
     const OBJECT& start = *job.objects()[0];
     const OBJECT& wait = *job.objects()[1];
@@ -94,12 +91,10 @@ TEST_F(JobEditorTest, AddCommandsPlaceNewObjectsBesideTheSelectedOneAndLinkThem)
     EXPECT_EQ(&job.links()[0]->toObject(), &wait);
     EXPECT_EQ(job.currentObject(), &wait);
     // A kind this program cannot create yet is no command of the editor.
-    const std::pair<int, KindCode> laterKinds[] = {
-        {114, KindCode::Odbc}, {147, KindCode::Xml}, {118, KindCode::Boot}, {109, KindCode::Run}};
-    for (const auto& [command, kind] : laterKinds) {
-        if (standardKinds().findByKind(kind) == nullptr) {
-            EXPECT_FALSE(editor->command(command));
-            EXPECT_FALSE(editor->commandEnabled(command));
+    for (const GuiKindInfo& later : standardGuiKinds()) {
+        if (standardKinds().findByKind(later.kind) == nullptr) {
+            EXPECT_FALSE(editor->command(later.addCommand));
+            EXPECT_FALSE(editor->commandEnabled(later.addCommand));
         }
     }
 }
@@ -139,14 +134,14 @@ TEST_F(JobEditorTest, MovingSnapsToTheRasterAndKeepsTheSelectionOnTheSheet) {
     EXPECT_GE(object.rect().top, 0);
     EXPECT_LT(object.rect().left, 100);
     // Two drags of the same selection undo as one step (undo replaces the objects).
-    editor->command(editorcommand::kUndo);
+    editor->command(CommandId::Undo);
     EXPECT_EQ(job.objects()[0]->rect(), before) << "the moves merged into one record";
 }
 
 TEST_F(JobEditorTest, RubberBandSelectsEnclosedObjectsAndTheLinksBetweenThem) {
     open();
-    ASSERT_TRUE(editor->command(kAddImmediate));
-    ASSERT_TRUE(editor->command(kAddWait));
+    ASSERT_TRUE(editor->command(CommandId::AddImmediate));
+    ASSERT_TRUE(editor->command(CommandId::AddWait));
     add(KindCode::Wait, {4000, 3000}); // outside the band
     // Back to the sheet's corner, so that the band is drawn inside the window.
     editor->horizontalScrollBar()->setValue(0);
@@ -216,17 +211,17 @@ TEST_F(JobEditorTest, UndoAndRedoReachBackOnlyAsFarAsTheLevelLimit) {
     open();
     QSignalSpy state(editor.get(), &JobEditor::stateChanged);
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(editor->command(kAddWait));
+        ASSERT_TRUE(editor->command(CommandId::AddWait));
     }
     EXPECT_EQ(editor->undoName(), QStringLiteral("AddObject")); // the catalogue has no texts here
     EXPECT_TRUE(editor->redoName().isEmpty());
     for (int i = 0; i < 4; ++i) {
-        editor->command(editorcommand::kUndo);
+        editor->command(CommandId::Undo);
     }
     EXPECT_EQ(job.objectCount(), 1u) << "the oldest addition is beyond the limit";
-    EXPECT_FALSE(editor->commandEnabled(editorcommand::kUndo));
+    EXPECT_FALSE(editor->commandEnabled(CommandId::Undo));
     for (int i = 0; i < 3; ++i) {
-        editor->command(editorcommand::kRedo);
+        editor->command(CommandId::Redo);
     }
     EXPECT_EQ(job.objectCount(), 4u);
     EXPECT_EQ(job.links().size(), 3u);
@@ -256,11 +251,11 @@ TEST_F(JobEditorTest, ReadOnlyJobRefusesEveryChange) {
     open();
     OBJECT& object = add(KindCode::Wait, {1000, 1000});
     key(Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(editor->command(editorcommand::kReadOnly));
+    ASSERT_TRUE(editor->command(CommandId::ReadOnly));
     ASSERT_TRUE(job.readOnly());
     const SheetRect at = object.rect();
 
-    editor->command(kAddWait);
+    editor->command(CommandId::AddWait);
     drag(centre(object), centre(object) + QPoint(100, 100));
     key(Qt::Key_Right);
     key(Qt::Key_V, Qt::ControlModifier);
@@ -272,7 +267,7 @@ TEST_F(JobEditorTest, ReadOnlyJobRefusesEveryChange) {
         EXPECT_EQ(box.key, "TaskPoolIsReadOnly");
         EXPECT_EQ(box.kind, BoxKind::Warning);
     }
-    editor->command(editorcommand::kReadOnly);
+    editor->command(CommandId::ReadOnly);
     key(Qt::Key_Delete);
     EXPECT_EQ(job.objectCount(), 0u);
 }
@@ -300,7 +295,7 @@ TEST_F(JobEditorTest, KeyboardWalksMovesAndLeavesTheSheet) {
     EXPECT_EQ(backward.count(), 1);
     // Enter opens the current object's dialog; cancelling it leaves no undo step.
     const std::size_t undo = editor->edits().history().undoCount();
-    if (standardPropertyDialogs().has(KindCode::Wait)) {
+    if (hasPropertyDialog(KindCode::Wait)) {
         answerModals({[](QWidget* modal) {
             if (auto* dialog = qobject_cast<QDialog*>(modal)) {
                 dialog->reject();
@@ -343,16 +338,16 @@ TEST_F(JobEditorTest, HitTestFindsPlugsBeforeObjectsAndLinksOnlyOnTheirLine) {
 
 TEST_F(JobEditorTest, ZoomStepsAreStoredAndBounded) {
     open();
-    editor->command(editorcommand::kZoomIn);
+    editor->command(CommandId::ZoomIn);
     EXPECT_EQ(editor->zoom(), 96);
     EXPECT_EQ(env->settings().readLong("LastUsed", "Zoom", 0), 96);
     editor->setZoom(10);
-    editor->command(editorcommand::kZoomOut);
+    editor->command(CommandId::ZoomOut);
     EXPECT_EQ(editor->zoom(), 10);
     editor->setZoom(1000);
-    editor->command(editorcommand::kZoomIn);
+    editor->command(CommandId::ZoomIn);
     EXPECT_EQ(editor->zoom(), 1000);
-    EXPECT_FALSE(editor->commandEnabled(editorcommand::kZoomIn));
+    EXPECT_FALSE(editor->commandEnabled(CommandId::ZoomIn));
 
     // Ctrl and the wheel zoom; the wheel alone scrolls.
     const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
@@ -386,8 +381,8 @@ TEST_F(JobEditorTest, FrameCommandsReachTheOpenJobWhoseWorkIsCopiedAndSaved) {
     window->tree()->setCurrentItem(found.front());
     ASSERT_NE(window->editor(), nullptr);
 
-    EXPECT_TRUE(frame.command(kAddImmediate));
-    EXPECT_TRUE(frame.command(kAddWait));
+    EXPECT_TRUE(frame.command(CommandId::AddImmediate));
+    EXPECT_TRUE(frame.command(CommandId::AddWait));
     EXPECT_EQ(window->editor()->job().objectCount(), 2u);
     EXPECT_EQ(frame.statusFields()->fieldText(500), QStringLiteral("Objekte 2"));
     EXPECT_EQ(frame.statusFields()->fieldText(501), QStringLiteral("Selektiert 1"));
@@ -404,22 +399,22 @@ TEST_F(JobEditorTest, FrameCommandsReachTheOpenJobWhoseWorkIsCopiedAndSaved) {
     }
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(undo->text(), QStringLiteral("&R\u00FCckg\u00E4ngig: AddObject"));
-    frame.command(editorcommand::kUndo);
+    frame.command(CommandId::Undo);
     EXPECT_EQ(window->editor()->job().objectCount(), 1u);
     EXPECT_EQ(frame.statusFields()->fieldText(500), QStringLiteral("Objekte 1"));
-    frame.command(editorcommand::kRedo);
+    frame.command(CommandId::Redo);
 
     // Copied into another job, saved with the administration, and both jobs are on disk.
-    window->editor()->command(editorcommand::kSelectAll);
-    window->editor()->command(editorcommand::kCopy);
+    window->editor()->command(CommandId::SelectAll);
+    window->editor()->command(CommandId::Copy);
     const auto beta = window->tree()->findItems("beta", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(beta.size(), 1);
     window->tree()->setCurrentItem(beta.front());
     ASSERT_NE(window->editor(), nullptr);
-    window->editor()->command(editorcommand::kPaste);
+    window->editor()->command(CommandId::Paste);
     EXPECT_EQ(window->editor()->job().objectCount(), 2u);
     EXPECT_EQ(window->editor()->job().links().size(), 1u);
-    EXPECT_TRUE(frame.command(43));
+    EXPECT_TRUE(frame.command(CommandId::Save));
     for (const char* path : {"jobs/alpha.atp", "jobs/beta.atp"}) {
         std::ifstream file(folder.path() / path, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(file), {}};

@@ -38,6 +38,39 @@ TEST_F(MainWindowTest, FirstStartOpensMaximisedAndStoresTheWindowSettingsOnClose
     EXPECT_EQ(settings.readLong("Settings", "MainWindHeight", -1), 500);
 }
 
+TEST_F(MainWindowTest, MenuEntriesShowTheirCaptionTipAndShortcut) {
+    folder.write("program/strings-049.txt", "[QUILLON]\n14143=&Speichern\n43=Speichert alles\n"
+                                            "14204=&Starten\n14149=Ver&gr\xF6\xDF"
+                                            "ern\n"
+                                            "14188=&Alles markieren\n");
+    env->loadLanguage(kLanguageGerman);
+    MainWindow window(*env);
+    const auto entry = [&](const QString& caption) -> const QAction* {
+        for (const QAction* action : window.menuBar()->findChildren<QAction*>()) {
+            if (action->text() == caption) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    const struct {
+        QString caption;
+        QKeySequence shortcut;
+    } cases[] = {
+        {QStringLiteral("&Speichern"), QKeySequence::Save},
+        {QStringLiteral("&Starten"), Qt::Key_F5},
+        {QStringLiteral("Ver&gr\u00F6\u00DFern"), QKeySequence::ZoomIn},
+        {QStringLiteral("&Alles markieren"), QKeySequence()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        const QAction* action = entry(c.caption);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut(), c.shortcut);
+    }
+    EXPECT_EQ(entry(QStringLiteral("&Speichern"))->statusTip(), QStringLiteral("Speichert alles"));
+}
+
 TEST_F(MainWindowTest, LanguageSwitchRetranslatesTheMenusAndStoresTheChoice) {
     MainWindow window(*env);
     QAction* fileMenu = window.menuBar()->actions().at(0);
@@ -118,7 +151,7 @@ TEST_F(MainWindowTest, StatusFieldsShowTheActiveChildsTextsAndEmptyWithoutAChild
     window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
     EXPECT_EQ(status.fieldText(500), ""); // the newly active child filled in its own texts
 
-    window.command(17); // close all
+    window.command(CommandId::CloseAll);
     EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(status.fieldText(500), "");
     EXPECT_EQ(status.fieldText(501), "");
@@ -134,19 +167,20 @@ TEST_F(MainWindowTest, ArrangeCommandsLayChildrenSideBySideOrOneBelowTheOther) {
     const QSize space = window.mdiArea()->viewport()->size();
     const auto children = window.mdiArea()->subWindowList(QMdiArea::CreationOrder);
 
-    ASSERT_TRUE(window.command(12));
+    ASSERT_TRUE(window.command(CommandId::SideBySide));
     EXPECT_EQ(children[0]->geometry(), QRect(0, 0, space.width() / 2, space.height()));
     EXPECT_EQ(children[1]->geometry().left(), space.width() / 2);
     EXPECT_EQ(children[1]->geometry().right(), space.width() - 1);
     EXPECT_FALSE(children[1]->isMaximized());
 
-    ASSERT_TRUE(window.command(14));
+    ASSERT_TRUE(window.command(CommandId::OneBelowOther));
     EXPECT_EQ(children[0]->geometry(), QRect(0, 0, space.width(), space.height() / 2));
     EXPECT_EQ(children[1]->geometry().top(), space.height() / 2);
     EXPECT_EQ(children[1]->geometry().bottom(), space.height() - 1);
 
     children[0]->showMinimized();
-    ASSERT_TRUE(window.command(13)); // the minimised child moves to the bottom edge
+    ASSERT_TRUE(
+        window.command(CommandId::ArrangeIcons)); // the minimised child moves to the bottom edge
     EXPECT_EQ(children[0]->geometry().bottom(), space.height() - 1);
     EXPECT_EQ(children[0]->geometry().left(), 0);
 }

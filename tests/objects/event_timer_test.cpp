@@ -32,7 +32,6 @@ EVENT_TIMER& readTimer(TASKPOOL& job, std::string_view text) {
 TEST_F(EventTimerTest, NewTimerHasItsDefaults) {
     auto& timer = add<EVENT_TIMER>(KindCode::Timer);
     EXPECT_EQ(timer.name(), "Timer");
-    EXPECT_EQ(timer.kind().picture, "EventTimer");
     EXPECT_EQ(timer.ExecLevels(), 0);
     ASSERT_EQ(timer.plugs().size(), 1u);
     const TimerSettings& s = timer.settings();

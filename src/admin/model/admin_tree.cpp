@@ -32,22 +32,22 @@ bool treeItemLabelEditable(TreeItemType type, FolderType folder) {
            folder != FolderType::Demo;
 }
 
-bool menuCommandEnabled(TreeItemType itemType, FolderType folder, int command) {
-    using namespace admincommand;
-    auto among = [command](std::initializer_list<int> commands) {
+bool menuCommandEnabled(TreeItemType itemType, FolderType folder, CommandId command) {
+    using enum CommandId;
+    auto among = [command](std::initializer_list<CommandId> commands) {
         return std::find(commands.begin(), commands.end(), command) != commands.end();
     };
     if (itemType == TreeItemType::Folder) {
         if (folder == FolderType::Demo) {
-            return !among({kRemoveFolder, kChooseFolderDirectory, kNewJob, kPasteJob});
+            return !among({RemoveFolder, ChooseFolderDirectory, NewJob, PasteJob});
         }
         if (folder == FolderType::MyJobs) {
-            return !among({kRemoveFolder, kChooseFolderDirectory});
+            return !among({RemoveFolder, ChooseFolderDirectory});
         }
         return true;
     }
     if (itemType == TreeItemType::Job || itemType == TreeItemType::DemoJob) {
-        return folder != FolderType::Demo || !among({kDeleteJob, kRenameJob, kDuplicateJob});
+        return folder != FolderType::Demo || !among({DeleteJob, RenameJob, DuplicateJob});
     }
     return true;
 }
