@@ -20,9 +20,11 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: ravelin-cli schedule JOB --from \"YYYY-MM-DD HH:MM:SS\" --count N\n"
     "\n"
-    "Prints the next N instants at which each active timer of JOB fires after --from, one line\n"
-    "per firing: the instant, a tab and the timer's name. The timers run against a simulated\n"
-    "clock, so nothing waits and nothing else in the job runs.\n";
+    "Prints the next N instants at which each active timer of JOB fires from --from on, one line\n"
+    "per firing: the local time, a tab and the timer's name. The timers run against a simulated\n"
+    "clock that passes real time as a run does, so nothing waits and nothing else in the job\n"
+    "runs; on the nights the clocks change the list shows what a run fires then (a time the\n"
+    "clocks skip fires after the gap, a repeated hour's slots may show twice).\n";
 
 bool parseCount(std::string_view text, int& count) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), count);
@@ -35,7 +37,7 @@ bool parseInstant(std::string_view text, DATETIME& instant) {
     return isValidDate(instant) && isValidTime(instant);
 }
 
-// Polls the timer at the clock's instant and then at every instant it could fire next, until it
+// Polls the timer at the clock's moment and then at every moment it could fire next, until it
 // has fired count times or can fire no more.
 void printFirings(std::ostream& out, EVENT_TIMER& timer, ManualClock& clock, VARLIST& store,
                   int count) {
@@ -47,7 +49,7 @@ void printFirings(std::ostream& out, EVENT_TIMER& timer, ManualClock& clock, VAR
                 return;
             }
         }
-        const std::optional<DATETIME> next = timer.nextCandidate(clock.localNow());
+        const std::optional<Instant> next = timer.nextCandidate(clock.now());
         if (!next) {
             return;
         }

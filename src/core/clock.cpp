@@ -1,22 +1,25 @@
 #include "core/clock.h"
 
-#include <ctime>
+#include "core/local_time.h"
 
 namespace ravelin {
 
-DATETIME SystemClock::localNow() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &parts) == nullptr) {
-        return DATETIME{};
-    }
-    return DATETIME{parts.tm_mday,
-                    parts.tm_mon + 1,
-                    parts.tm_year + 1900,
-                    parts.tm_hour,
-                    parts.tm_min,
-                    parts.tm_sec,
-                    0};
+DATETIME Clock::localNow() const {
+    return localTimeAt(now());
+}
+
+Instant SystemClock::now() const {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+std::chrono::nanoseconds SystemClock::timeUntil(Instant moment) const {
+    return moment - std::chrono::system_clock::now();
+}
+
+ManualClock::ManualClock(const DATETIME& localNow) : m_now(momentsOfLocalTime(localNow).first) {}
+
+void ManualClock::set(const DATETIME& localNow) {
+    m_now = momentsOfLocalTime(localNow).first;
 }
 
 } // namespace ravelin

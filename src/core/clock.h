@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace ravelin {
@@ -17,31 +18,43 @@ struct DATETIME {
     friend bool operator==(const DATETIME&, const DATETIME&) = default;
 };
 
-// Where the current local time comes from. Everything that reads the time takes a Clock, so that
+// A moment in real time, in whole seconds. Unlike local time it never repeats or skips when the
+// clocks are put back or forward, so runs wait and timers tell their slots apart by it.
+using Instant = std::chrono::sys_seconds;
+
+// Where the current time comes from. Everything that reads the time takes a Clock, so that
 // schedules and system variables can be tested with a simulated one.
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Local time in whole seconds (millisecond 0); 1 January 1900 00:00:00 when the local time
-    // cannot be obtained.
-    virtual DATETIME localNow() const = 0;
+    virtual Instant now() const = 0;
+    // How long it is from now until moment, as precisely as the clock can tell (negative once it
+    // has passed). A run rests that long before it looks at its timers again.
+    virtual std::chrono::nanoseconds timeUntil(Instant moment) const { return moment - now(); }
+    // The local time of now() in whole seconds (millisecond 0); 1 January 1900 00:00:00 when it
+    // cannot be told.
+    DATETIME localNow() const;
 };
 
-// The machine's local time.
+// The machine's clock.
 class SystemClock final : public Clock {
 public:
-    DATETIME localNow() const override;
+    Instant now() const override;
+    std::chrono::nanoseconds timeUntil(Instant moment) const override;
 };
 
 // A clock that shows whatever it was last set to.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(const DATETIME& now) : m_now(now) {}
-    DATETIME localNow() const override { return m_now; }
-    void set(const DATETIME& now) { m_now = now; }
+    explicit ManualClock(Instant now) : m_now(now) {}
+    // Set to a local time: the first moment the local clock shows it (see momentsOfLocalTime).
+    explicit ManualClock(const DATETIME& localNow);
+    Instant now() const override { return m_now; }
+    void set(Instant now) { m_now = now; }
+    void set(const DATETIME& localNow);
 
 private:
-    DATETIME m_now;
+    Instant m_now;
 };
 
 } // namespace ravelin

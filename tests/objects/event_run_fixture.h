@@ -5,6 +5,7 @@
 #include "core/calendar_arithmetic.h"
 #include "core/catalogue.h"
 #include "core/global_variables.h"
+#include "core/local_time.h"
 #include "core/run_context.h"
 #include "core/taskpool.h"
 #include "core/varlist.h"
@@ -31,10 +32,14 @@ protected:
     }
 
     // Sets the clock and polls object with a fresh store (kept in `store`); true when it fired.
-    bool pollAt(OBJECT& object, const DATETIME& now) {
+    bool pollAt(OBJECT& object, Instant now) {
         clock.set(now);
         store = VARLIST(&globals);
         return object.Poll(store) == kPollFired;
+    }
+    // The same at the first moment the local clock shows now.
+    bool pollAt(OBJECT& object, const DATETIME& now) {
+        return pollAt(object, momentsOfLocalTime(now).first);
     }
 
     ManualClock clock{makeDateTime(2001, 1, 1)};

@@ -4,13 +4,21 @@
 #include "objects/events/timer_schedule.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <random>
+#include <string>
 
 namespace ravelin {
 namespace {
 
 DATETIME at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return makeDateTime(year, month, day, hour, minute, second);
+}
+
+Instant momentOf(const DATETIME& local) {
+    return momentsOfLocalTime(local).first;
 }
 
 DATETIME timeOfDay(int hour, int minute, int second) {
@@ -135,7 +143,7 @@ TEST(TimerScheduleTest, SettingsThatNeverFire) {
                                     at(2001, 1, 1, 23, 0, 0), at(2001, 1, 2, 12, 0, 0)}) {
             EXPECT_FALSE(timerSlot(s, now).has_value());
         }
-        EXPECT_FALSE(nextTimerCandidate(s, at(2001, 1, 1), nullptr).has_value());
+        EXPECT_FALSE(nextTimerCandidate(s, momentOf(at(2001, 1, 1)), nullptr).has_value());
     }
 }
 
@@ -204,7 +212,7 @@ TEST_F(EventTimerPollTest, InactiveOrWithoutCreateVars) {
     idle.toggleActive();
     ASSERT_EQ(idle.PrepareRun(), 0);
     EXPECT_FALSE(pollAt(idle, at(2001, 3, 6, 12, 0, 0)));
-    EXPECT_FALSE(idle.nextCandidate(at(2001, 3, 6)).has_value());
+    EXPECT_FALSE(idle.nextCandidate(momentOf(at(2001, 3, 6))).has_value());
 }
 
 TEST_F(EventTimerPollTest, CandidatesJumpAcrossYears) {
@@ -215,30 +223,105 @@ TEST_F(EventTimerPollTest, CandidatesJumpAcrossYears) {
     timer.setSettings(s);
     ASSERT_EQ(timer.PrepareRun(), 0);
     // 2100 is no leap year.
-    EXPECT_EQ(timer.nextCandidate(at(2097, 3, 1)), at(2104, 2, 29, 12, 0, 0));
+    EXPECT_EQ(timer.nextCandidate(momentOf(at(2097, 3, 1))), momentOf(at(2104, 2, 29, 12, 0, 0)));
     // Inside the window the next second is a candidate until the slot has fired.
-    const DATETIME inside = at(2104, 2, 29, 12, 0, 20);
-    EXPECT_EQ(timer.nextCandidate(inside), at(2104, 2, 29, 12, 0, 21));
+    const Instant inside = momentOf(at(2104, 2, 29, 12, 0, 20));
+    EXPECT_EQ(timer.nextCandidate(inside), inside + std::chrono::seconds(1));
     ASSERT_TRUE(pollAt(timer, inside));
-    EXPECT_EQ(timer.nextCandidate(inside), at(2108, 2, 29, 12, 0, 0));
+    EXPECT_EQ(timer.nextCandidate(inside), momentOf(at(2108, 2, 29, 12, 0, 0)));
 }
 
-// Random schedules around month ends: polling only at the candidates fires at exactly the
-// instants that polling every second does.
-TEST_F(EventTimerPollTest, CandidatesNeverSkipAFiring) {
+// Runs under the German zone's rules (the clocks go forward at 02:00 on the last Sunday of March
+// and back at 03:00 on the last Sunday of October) and restores the zone afterwards.
+class GermanTime {
+public:
+    GermanTime() {
+        if (const char* zone = std::getenv("TZ")) {
+            m_previous = zone;
+        }
+        ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        ::tzset();
+    }
+    ~GermanTime() {
+        if (m_previous) {
+            ::setenv("TZ", m_previous->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    GermanTime(const GermanTime&) = delete;
+    GermanTime& operator=(const GermanTime&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+// "2027-10-31 02:15:00 +0100": the local time and how far it is ahead of real time, which tells
+// the two passes of a repeated hour apart.
+std::string described(Instant moment) {
+    const std::time_t time = moment.time_since_epoch().count();
+    std::tm parts{};
+    localtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &parts);
+    return text;
+}
+
+class TimerRunTest : public EventRunTest {
+protected:
+    // The moments from begin to before end at which a run polling every second fires the timer,
+    // after checking that a run jumping from candidate to candidate, as the schedule preview
+    // does, fires at exactly these moments and polls at no other.
+    std::vector<Instant> firings(const TimerSettings& s, Instant begin, Instant end) {
+        stepped.setSettings(s);
+        jumping.setSettings(s);
+        EXPECT_EQ(stepped.PrepareRun(), 0);
+        EXPECT_EQ(jumping.PrepareRun(), 0);
+        std::vector<Instant> everySecond;
+        for (Instant now = begin; now < end; now += std::chrono::seconds(1)) {
+            if (pollAt(stepped, now)) {
+                everySecond.push_back(now);
+            }
+        }
+        std::vector<Instant> jumped;
+        Instant now = begin - std::chrono::seconds(1);
+        int polls = 0;
+        while (auto next = jumping.nextCandidate(now)) {
+            EXPECT_GT(*next, now);
+            now = *next;
+            if (now >= end) {
+                break;
+            }
+            ++polls;
+            if (pollAt(jumping, now)) {
+                jumped.push_back(now);
+            }
+        }
+        EXPECT_EQ(jumped, everySecond);
+        EXPECT_EQ(polls, static_cast<int>(jumped.size()));
+        return everySecond;
+    }
+
+    EVENT_TIMER& stepped = add<EVENT_TIMER>(KindCode::Timer);
+    EVENT_TIMER& jumping = add<EVENT_TIMER>(KindCode::Timer);
+};
+
+// Random schedules around month ends, in a zone whose clocks change at the end of March and
+// October: polling only at the candidates fires at exactly the moments that polling every second
+// does.
+TEST_F(TimerRunTest, CandidatesNeverSkipAFiring) {
+    const GermanTime german;
     std::mt19937 random(20010305);
     auto pick = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
     auto randomTime = [&] { return timeOfDay(pick(0, 23), pick(0, 59), pick(0, 59)); };
-    auto& stepped = add<EVENT_TIMER>(KindCode::Timer);
-    auto& jumping = add<EVENT_TIMER>(KindCode::Timer);
     for (int round = 0; round < 20; ++round) {
         // Two days from late in a month, with rules that have a fair chance to match in them.
         const int year = 2000 + pick(0, 4);
-        const int month = pick(1, 12);
-        const DATETIME start = at(year, month, pick(26, monthLength(month, year)), pick(0, 23));
-        const DATETIME end = addToDateTime(start, {.days = 2});
+        const int month = pick(0, 1) != 0 ? pick(1, 12) : 3 + 7 * pick(0, 1);
+        const DATETIME start = at(year, month, pick(24, monthLength(month, year)), pick(0, 23));
         const DATETIME nextDay = addToDateTime(start, {.days = 1});
         TimerSettings s;
         s.dayMode = pick(1, 6);
@@ -251,7 +334,8 @@ TEST_F(EventTimerPollTest, CandidatesNeverSkipAFiring) {
         s.dateFrom = nextDay;
         s.dateTo = addToDateTime(nextDay, {.days = pick(0, 1)});
         s.timeMode = pick(1, 2);
-        s.timeFix = pick(0, 2) == 0 ? timeOfDay(23, 59, pick(0, 59)) : randomTime();
+        s.timeFix = pick(0, 2) == 0 ? timeOfDay(pick(0, 1) != 0 ? 2 : 23, pick(0, 59), pick(0, 59))
+                                    : randomTime();
         s.timeFrom = randomTime();
         if (pick(0, 4) == 0) {
             s.timeTo = randomTime(); // possibly before timeFrom
@@ -262,34 +346,60 @@ TEST_F(EventTimerPollTest, CandidatesNeverSkipAFiring) {
         s.repeatUnit = pick(1, 3);
         const int longest[] = {0, 3000, 120, 6};
         s.repeatCount = pick(1, longest[s.repeatUnit]);
-        stepped.setSettings(s);
-        jumping.setSettings(s);
-        ASSERT_EQ(stepped.PrepareRun(), 0);
-        ASSERT_EQ(jumping.PrepareRun(), 0);
+        SCOPED_TRACE("round " + std::to_string(round));
+        firings(s, momentOf(start), momentOf(addToDateTime(start, {.days = 2})));
+    }
+}
 
-        std::vector<DATETIME> everySecond;
-        for (DATETIME now = start; compareDateTimes(now, end) < 0;
-             now = addToDateTime(now, {.seconds = 1})) {
-            if (pollAt(stepped, now)) {
-                everySecond.push_back(now);
-            }
+// The nights of 2027 on which the clocks change, from midnight to six in the morning. A fixed time
+// the clocks skip fires once after the gap, one they repeat fires once; repetitions follow real
+// time, so the slots of a repeated hour fire in both passes.
+TEST_F(TimerRunTest, TheNightsTheClocksChange) {
+    const GermanTime german;
+    const DATETIME forward = at(2027, 3, 28);
+    const DATETIME back = at(2027, 10, 31);
+    TimerSettings fixed;
+    fixed.timeFix = timeOfDay(2, 30, 0);
+    const TimerSettings quarters =
+        repeated(timeOfDay(1, 30, 0), timeOfDay(3, 30, 0), 15, kTuMinutes);
+    const TimerSettings forties = repeated(timeOfDay(0, 0, 0), timeOfDay(5, 0, 0), 40, kTuMinutes);
+    const TimerSettings fourHours =
+        repeated(timeOfDay(0, 0, 0), timeOfDay(23, 59, 59), 4, kTuHours);
+    struct Case {
+        TimerSettings settings;
+        DATETIME night;
+        std::vector<std::string> firings;
+    };
+    const Case cases[] = {
+        {fixed, forward, {"2027-03-28 03:00:00 +0200"}},
+        {fixed, back, {"2027-10-31 02:30:00 +0200"}},
+        {quarters,
+         forward,
+         {"2027-03-28 01:30:00 +0100", "2027-03-28 01:45:00 +0100", "2027-03-28 03:00:00 +0200",
+          "2027-03-28 03:15:00 +0200", "2027-03-28 03:30:00 +0200"}},
+        {quarters,
+         back,
+         {"2027-10-31 01:30:00 +0200", "2027-10-31 01:45:00 +0200", "2027-10-31 02:00:00 +0200",
+          "2027-10-31 02:15:00 +0200", "2027-10-31 02:30:00 +0200", "2027-10-31 02:45:00 +0200",
+          "2027-10-31 02:00:00 +0100", "2027-10-31 02:15:00 +0100", "2027-10-31 02:30:00 +0100",
+          "2027-10-31 02:45:00 +0100", "2027-10-31 03:00:00 +0100", "2027-10-31 03:15:00 +0100",
+          "2027-10-31 03:30:00 +0100"}},
+        // The 02:40 slot begins when the clocks jump.
+        {forties,
+         forward,
+         {"2027-03-28 00:00:00 +0100", "2027-03-28 00:40:00 +0100", "2027-03-28 01:20:00 +0100",
+          "2027-03-28 03:00:00 +0200", "2027-03-28 03:20:00 +0200", "2027-03-28 04:00:00 +0200",
+          "2027-03-28 04:40:00 +0200"}},
+        // The midnight slot is not begun again when the clocks go back.
+        {fourHours, back, {"2027-10-31 00:00:00 +0200", "2027-10-31 04:00:00 +0100"}},
+    };
+    for (const Case& c : cases) {
+        const Instant begin = momentOf(c.night);
+        std::vector<std::string> shown;
+        for (const Instant moment : firings(c.settings, begin, begin + std::chrono::hours(7))) {
+            shown.push_back(described(moment));
         }
-        std::vector<DATETIME> jumped;
-        DATETIME now = addToDateTime(start, {.seconds = -1});
-        int polls = 0;
-        while (auto next = jumping.nextCandidate(now)) {
-            ASSERT_GT(compareDateTimes(*next, now), 0);
-            now = *next;
-            if (compareDateTimes(now, end) >= 0) {
-                break;
-            }
-            ++polls;
-            if (pollAt(jumping, now)) {
-                jumped.push_back(now);
-            }
-        }
-        EXPECT_EQ(jumped, everySecond) << "round " << round;
-        EXPECT_EQ(polls, static_cast<int>(jumped.size())) << "round " << round;
+        EXPECT_EQ(shown, c.firings) << c.firings.front();
     }
 }
 

@@ -111,8 +111,8 @@ int EVENT_TIMER::Poll(VARLIST& variables) {
     if (!active()) {
         return kPollNotFired;
     }
-    const std::optional<DATETIME> slot = timerSlot(settings(), job().clock().localNow());
-    if (!slot || (fireCount() > 0 && compareDateTimes(*slot, m_lastSlot) == 0)) {
+    const std::optional<Instant> slot = timerSlotMoment(settings(), job().clock().now());
+    if (!slot || (fireCount() > 0 && *slot == m_lastSlot)) {
         return kPollNotFired;
     }
     m_lastSlot = *slot;
@@ -124,7 +124,7 @@ int EVENT_TIMER::Poll(VARLIST& variables) {
     return kPollFired;
 }
 
-std::optional<DATETIME> EVENT_TIMER::nextCandidate(const DATETIME& after) const {
+std::optional<Instant> EVENT_TIMER::nextCandidate(Instant after) const {
     if (!active()) {
         return std::nullopt;
     }
@@ -132,7 +132,7 @@ std::optional<DATETIME> EVENT_TIMER::nextCandidate(const DATETIME& after) const 
 }
 
 bool EVENT_TIMER::canFireAgain() const {
-    return nextCandidate(job().clock().localNow()).has_value();
+    return nextCandidate(job().clock().now()).has_value();
 }
 
 std::string EVENT_TIMER::ResultVariables() const {

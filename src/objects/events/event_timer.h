@@ -9,7 +9,8 @@
 namespace ravelin {
 
 // Starts its flows on a calendar schedule (see timer_schedule.h). Besides its settings it
-// remembers, during a run, the slot it fired last, so that every slot fires once.
+// remembers, during a run, the moment the slot it fired last began, so that every slot fires
+// once.
 class EVENT_TIMER final : public WithSettings<EVENT, TimerSettings> {
 public:
     enum PropertyId {
@@ -48,16 +49,16 @@ public:
     // Whether nextCandidate finds a firing after the run's clock.
     bool canFireAgain() const override;
 
-    // The earliest whole second after `after` at which Poll could fire, given what fired so far
-    // in this run; nullopt when the timer is inactive or will never fire again. Lets a simulated
-    // clock jump instead of stepping every second; Poll stays the judge.
-    std::optional<DATETIME> nextCandidate(const DATETIME& after) const;
+    // The earliest moment after `after` at which Poll could fire, given what fired so far in this
+    // run; nullopt when the timer is inactive or will never fire again. Lets a simulated clock
+    // jump instead of stepping every second; Poll stays the judge.
+    std::optional<Instant> nextCandidate(Instant after) const;
 
 private:
     void readListElements(const XmlCtlElement& element);
     void writeListElements(XmlCtlElement& element) const;
 
-    DATETIME m_lastSlot = clearedDateTime(); // meaningful only once fireCount() > 0
+    Instant m_lastSlot; // meaningful only once fireCount() > 0
 };
 
 } // namespace ravelin

@@ -1,6 +1,7 @@
 #include "objects/events/timer_schedule.h"
 
 #include "core/calendar.h"
+#include "core/local_time.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +11,8 @@ namespace ravelin {
 namespace {
 
 constexpr int kLastSecondOfDay = 86399;
+// A fixed time fires within this much real time after it.
+constexpr std::chrono::seconds kFixedWindow{60};
 // Every weekday and month pattern repeats after 400 Gregorian years.
 constexpr int kSearchDays = 146097;
 
@@ -123,28 +126,104 @@ DATETIME slotAt(const TimerSettings& settings, const DATETIME& day, std::int64_t
     return slot;
 }
 
-DATETIME atSecond(const DATETIME& day, std::int64_t second) {
+// The first moment the local clock shows the second `second` of the day `day`.
+Instant momentAt(const DATETIME& day, std::int64_t second) {
     DATETIME value = day;
     setSecondsOfDay(value, static_cast<int>(second));
-    return value;
+    return momentsOfLocalTime(value).first;
 }
 
-// The first second from fromSecond on, on an admitted day, whose slot is not lastSlot.
-std::optional<DATETIME> candidateInDay(const TimerSettings& settings, const DATETIME& day,
-                                       std::int64_t fromSecond, const DATETIME* lastSlot) {
-    const DayWindow window = timeWindow(settings);
-    std::int64_t second = std::max(fromSecond, window.first);
-    while (second <= window.last) {
-        const DATETIME slot = slotAt(settings, day, second);
-        if (lastSlot == nullptr || compareDateTimes(slot, *lastSlot) != 0) {
-            return atSecond(day, second);
+// The first day number from `first` to `last` that the frame and the day rule admit.
+std::optional<int> nextAdmittedDay(const TimerSettings& settings, int first, int last) {
+    for (int number = first; number <= last; ++number) {
+        const DATETIME day = dateFromDayNumber(number);
+        if (settings.frameMode == kFrameBetweenDates && compareDates(day, settings.dateTo) > 0) {
+            break;
         }
-        if (settings.timeMode == kTimeFixed) {
-            return std::nullopt; // one slot a day
+        if (timerDayMatches(settings, day)) {
+            return number;
         }
-        second = secondsOfDay(slot) + repeatInterval(settings);
     }
     return std::nullopt;
+}
+
+// The first moment after `after` at which the local clock shows the second `second` of the day
+// `day`; the second showing when the clocks were put back over it and the first has passed.
+Instant nextMomentAt(const DATETIME& day, std::int64_t second, Instant after) {
+    DATETIME value = day;
+    setSecondsOfDay(value, static_cast<int>(second));
+    const LocalTimeMoments moments = momentsOfLocalTime(value);
+    if (moments.first > after) {
+        return moments.first;
+    }
+    return moments.last > after ? moments.last : after + std::chrono::seconds(1);
+}
+
+// The last day number the search may reach from the day of `from`.
+int searchEnd(int from) {
+    return std::min(from + kSearchDays, dayNumber(makeDateTime(9999, 12, 31)));
+}
+
+std::optional<Instant> nextFixedCandidate(const TimerSettings& settings, Instant after,
+                                          const Instant* lastSlot) {
+    const Instant first = after + std::chrono::seconds(1);
+    const DATETIME local = localTimeAt(first);
+    if (!isValidDate(local)) {
+        return std::nullopt;
+    }
+    const int last = searchEnd(dayNumber(local));
+    for (std::optional<int> number = nextAdmittedDay(settings, dayNumber(local), last); number;
+         number = nextAdmittedDay(settings, *number + 1, last)) {
+        const Instant begin = momentAt(dateFromDayNumber(*number), secondsOfDay(settings.timeFix));
+        const Instant candidate = std::max(begin, first);
+        if ((lastSlot == nullptr || begin != *lastSlot) && candidate - begin <= kFixedWindow &&
+            dayNumber(localTimeAt(candidate)) == *number) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// Steps from moment to moment at which the slot may change: the window's start on an admitted
+// day, the next boundary, or the moment the clocks change before it.
+std::optional<Instant> nextRepeatedCandidate(const TimerSettings& settings, Instant after,
+                                             const Instant* lastSlot) {
+    using std::chrono::seconds;
+    const DayWindow window = timeWindow(settings);
+    const std::int64_t interval = repeatInterval(settings);
+    Instant moment = after + seconds(1);
+    const DATETIME start = localTimeAt(moment);
+    if (!isValidDate(start)) {
+        return std::nullopt;
+    }
+    const int last = searchEnd(dayNumber(start));
+    while (true) {
+        const DATETIME local = localTimeAt(moment);
+        const int today = dayNumber(local);
+        if (!isValidDate(local) || today > last) {
+            return std::nullopt;
+        }
+        const std::int64_t second = secondsOfDay(local);
+        Instant next;
+        if (!timerDayMatches(settings, local) || second > window.last) {
+            const std::optional<int> day = nextAdmittedDay(settings, today + 1, last);
+            if (!day) {
+                return std::nullopt;
+            }
+            next = nextMomentAt(dateFromDayNumber(*day), window.first, moment);
+        } else if (second < window.first) {
+            next = nextMomentAt(local, window.first, moment);
+        } else {
+            const std::optional<Instant> slot = timerSlotMoment(settings, moment);
+            if (slot && (lastSlot == nullptr || *slot != *lastSlot)) {
+                return moment;
+            }
+            const std::int64_t boundary = secondsOfDay(slotAt(settings, local, second)) + interval;
+            const Instant reached = moment + seconds(std::min(boundary, window.last + 1) - second);
+            next = clockChangeBetween(moment, reached).value_or(reached);
+        }
+        moment = std::max(next, moment + seconds(1));
+    }
 }
 
 } // namespace
@@ -165,31 +244,36 @@ std::optional<DATETIME> timerSlot(const TimerSettings& settings, const DATETIME&
     return slotAt(settings, now, second);
 }
 
-std::optional<DATETIME> nextTimerCandidate(const TimerSettings& settings, const DATETIME& after,
-                                           const DATETIME* lastSlot) {
-    DATETIME next = after;
-    next.millisecond = 0;
-    next = addToDateTime(next, {.seconds = 1});
-    const DayWindow window = timeWindow(settings);
-    if (!isValidDate(next) || window.first > window.last) {
+std::optional<Instant> timerSlotMoment(const TimerSettings& settings, Instant now) {
+    const DATETIME local = localTimeAt(now);
+    if (settings.timeMode == kTimeFixed) {
+        const DayWindow window = timeWindow(settings);
+        if (window.first > window.last || !timerDayMatches(settings, local)) {
+            return std::nullopt;
+        }
+        const Instant begin = momentAt(local, window.first);
+        if (now < begin || now - begin > kFixedWindow) {
+            return std::nullopt;
+        }
+        return begin;
+    }
+    const std::optional<DATETIME> slot = timerSlot(settings, local);
+    if (!slot) {
         return std::nullopt;
     }
-    const int first = dayNumber(next);
-    const int last = std::min(first + kSearchDays, dayNumber(makeDateTime(9999, 12, 31)));
-    for (int number = first; number <= last; ++number) {
-        const DATETIME day = dateFromDayNumber(number);
-        if (settings.frameMode == kFrameBetweenDates && compareDates(day, settings.dateTo) > 0) {
-            break;
-        }
-        if (!timerDayMatches(settings, day)) {
-            continue;
-        }
-        const std::int64_t fromSecond = number == first ? secondsOfDay(next) : 0;
-        if (auto candidate = candidateInDay(settings, day, fromSecond, lastSlot)) {
-            return candidate;
-        }
+    // In the second pass of a repeated hour the boundary began again.
+    const LocalTimeMoments moments = momentsOfLocalTime(*slot);
+    return moments.last <= now ? moments.last : moments.first;
+}
+
+std::optional<Instant> nextTimerCandidate(const TimerSettings& settings, Instant after,
+                                          const Instant* lastSlot) {
+    const DayWindow window = timeWindow(settings);
+    if (window.first > window.last) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return settings.timeMode == kTimeFixed ? nextFixedCandidate(settings, after, lastSlot)
+                                           : nextRepeatedCandidate(settings, after, lastSlot);
 }
 
 } // namespace ravelin
