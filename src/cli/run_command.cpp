@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -29,10 +30,10 @@ constexpr std::string_view kUsage =
     "usage: ravelin-cli run JOB [--level N] [--json] [--params DIR] [--until-idle]\n"
     "                       [--max-seconds S]\n"
     "\n"
-    "Loads the job and runs it like the execute window until Ctrl+C or SIGTERM. Each\n"
-    "run-information line goes to standard output as TIME<TAB>OBJECT<TAB>MESSAGE<TAB>VARIABLES,\n"
-    "or with --json as one JSON object per line (time, level, object, key, params, message,\n"
-    "variables).\n"
+    "Loads the job and runs it like the execute window until Ctrl+C or SIGTERM. While nothing\n"
+    "is to do the run sleeps until its next timer is due. Each run-information line\n"
+    "goes to standard output as TIME<TAB>OBJECT<TAB>MESSAGE<TAB>VARIABLES, or with --json as one\n"
+    "JSON object per line (time, level, object, key, params, message, variables).\n"
     "\n"
     "  --level N        show lines up to level N (1 to 4); default: the execute window's last\n"
     "  --params DIR     read the Par variables from DIR/parameters.xml instead of the\n"
@@ -113,31 +114,31 @@ int lastUsedInfoLevel(const Branding& branding) {
     return level >= 1 && level <= 4 ? static_cast<int>(level) : 1;
 }
 
-// Ctrl+C or SIGTERM (a service manager stopping the run): the first ends the run like the Close
-// button, so that every object ends its work cleanly; a second one ends the program at once.
+// Ctrl+C or SIGTERM: the first ends the run like the Close button (waking the resting loop at
+// once), a second one ends the program at once.
 std::atomic<StopSignal*> g_stopSignal{nullptr};
-std::atomic<int> g_interrupts{0};
 std::atomic<int> g_signal{0};
 static_assert(std::atomic<StopSignal*>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void onInterrupt(int signal) {
-    if (g_interrupts.fetch_add(1) > 0) {
+extern "C" void onStopSignal(int signal) {
+    if (g_signal.exchange(signal) != 0) {
         ::_exit(128 + signal);
     }
-    g_signal = signal;
+    const int savedErrno = errno; // set() writes to a descriptor
     if (StopSignal* stop = g_stopSignal.load()) {
-        stop->setFromSignalHandler();
+        stop->set();
     }
+    errno = savedErrno;
 }
 
 class InterruptHandler {
 public:
     explicit InterruptHandler(StopSignal& stop) {
-        g_interrupts = 0;
+        g_signal = 0;
         g_stopSignal = &stop;
         struct sigaction action {};
-        action.sa_handler = onInterrupt;
+        action.sa_handler = onStopSignal;
         sigemptyset(&action.sa_mask);
         ::sigaction(SIGINT, &action, &m_previousInterrupt);
         ::sigaction(SIGTERM, &action, &m_previousTerminate);
@@ -149,9 +150,8 @@ public:
     }
     InterruptHandler(const InterruptHandler&) = delete;
     InterruptHandler& operator=(const InterruptHandler&) = delete;
-    static bool interrupted() { return g_interrupts.load() > 0; }
-    // The shell's convention: 128 plus the signal (130 after Ctrl+C, 143 after SIGTERM).
-    static int exitStatus() { return 128 + g_signal.load(); }
+    // The signal that ended the run, 0 for none.
+    static int signal() { return g_signal.load(); }
 
 private:
     struct sigaction m_previousInterrupt {};
@@ -214,8 +214,8 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     if (run.outOfMemory()) {
         return kExitOutOfMemory;
     }
-    if (InterruptHandler::interrupted()) {
-        return InterruptHandler::exitStatus();
+    if (const int signal = InterruptHandler::signal()) {
+        return 128 + signal;
     }
     return end == RunEnd::Aborted ? kExitAborted : 0;
 }

@@ -35,6 +35,7 @@ void Engine::indexJob() {
     for (const auto& link : m_job.links()) {
         m_runs[&link->fromObject()].outgoing.push_back(link.get());
     }
+    m_forecasts.assign(m_events.size(), Forecast{});
 }
 
 bool Engine::prepare() {
@@ -217,12 +218,43 @@ bool Engine::idle() const {
             return false;
         }
     }
-    for (const EVENT* event : m_events) {
-        if (event->canFireAgain()) {
+    const Instant now = m_job.runContext()->clock.now();
+    for (std::size_t event = 0; event < m_events.size(); ++event) {
+        if (nextFiringOf(event, now)) {
             return false;
         }
     }
     return true;
+}
+
+std::optional<Instant> Engine::nextDue() const {
+    const Instant now = m_job.runContext()->clock.now();
+    std::optional<Instant> due;
+    const RunTokenList& tokens = m_job.tokens();
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        // A pending token waits for a running object, so the running ones are all to watch.
+        if (tokens[index].state == TokenState::Started) {
+            due = now + std::chrono::seconds(1);
+            break;
+        }
+    }
+    for (std::size_t event = 0; event < m_events.size(); ++event) {
+        if (const std::optional<Instant> next = nextFiringOf(event, now)) {
+            due = due ? std::min(*due, *next) : *next;
+        }
+    }
+    return due;
+}
+
+std::optional<Instant> Engine::nextFiringOf(std::size_t event, Instant now) const {
+    Forecast& forecast = m_forecasts[event];
+    const int fired = m_events[event]->fireCount();
+    const bool stale = forecast.fireCount != fired || now < forecast.askedAt ||
+                       (forecast.next && now >= *forecast.next);
+    if (stale) {
+        forecast = {now, fired, m_events[event]->nextFiring(now)};
+    }
+    return forecast.next;
 }
 
 void Engine::logExec(int level, const char* key, const OBJECT& object, const VARLIST* variables,

@@ -6,9 +6,11 @@
 // the thread that drives the run; objects with a worker thread keep that thread to themselves
 // (see worker_action.h).
 
+#include "core/clock.h"
 #include "core/varlist.h"
 
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +49,12 @@ public:
     bool idle() const;
     // Whether the run was ended because memory ran out.
     bool outOfMemory() const { return m_outOfMemory; }
+    // The earliest moment after the clock's now at which the run may have something to do that
+    // nobody tells it about: an event may fire, or a running object is to be looked at again (a
+    // second later; a worker also wakes the run through RunContext::wake when it is done).
+    // nullopt when nothing can happen before a wake or a stop. A loop whose step made no
+    // progress may rest until then.
+    std::optional<Instant> nextDue() const;
 
     // Creates a pending token for every active link leaving object's chosen plug, each with a
     // copy of variables; the last one takes variables over when consume is set. Returns 0, or
@@ -57,6 +65,8 @@ public:
 
 private:
     void indexJob();
+    // The event's next firing, asked again only once the answer may have changed.
+    std::optional<Instant> nextFiringOf(std::size_t event, Instant now) const;
     int pollEvents();
     int advance(RUNTOKEN& token);
     int startPending(RUNTOKEN& token);
@@ -77,6 +87,14 @@ private:
 
     TASKPOOL& m_job;
     std::vector<EVENT*> m_events;
+    // What each event of m_events said about its next firing, and when. It holds until that
+    // moment comes or the event fires, unless the clock is set back.
+    struct Forecast {
+        Instant askedAt;
+        int fireCount = -1; // the event's count when asked; -1 before the first question
+        std::optional<Instant> next;
+    };
+    mutable std::vector<Forecast> m_forecasts;
     std::unordered_map<const OBJECT*, ObjectRun> m_runs;
     // Shared by every event that fires in one step; emptied before each step.
     VARLIST m_eventStore;

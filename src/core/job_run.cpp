@@ -1,29 +1,52 @@
 #include "core/job_run.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace ravelin {
 
-void StopSignal::set() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_set.store(true, std::memory_order_relaxed);
+StopSignal::StopSignal() : m_descriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (m_descriptor < 0) {
+        throw std::system_error(errno, std::generic_category(), "eventfd");
     }
-    m_wakeUp.notify_all();
 }
 
-void StopSignal::wake() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_woken = true;
-    }
-    m_wakeUp.notify_all();
+StopSignal::~StopSignal() {
+    ::close(m_descriptor);
 }
 
-bool StopSignal::waitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(m_mutex);
-    m_wakeUp.wait_for(lock, timeout, [this] { return isSet() || m_woken; });
-    m_woken = false;
+void StopSignal::set() noexcept {
+    m_set.store(true, std::memory_order_relaxed);
+    wake();
+}
+
+void StopSignal::wake() noexcept {
+    const std::uint64_t one = 1;
+    // Fails only when the counter is full, and then a wake is pending anyway.
+    [[maybe_unused]] const ssize_t written = ::write(m_descriptor, &one, sizeof one);
+}
+
+bool StopSignal::waitFor(std::chrono::nanoseconds timeout) {
+    if (isSet()) {
+        return true;
+    }
+    using namespace std::chrono;
+    const nanoseconds rest = std::max(timeout, nanoseconds(0));
+    const seconds whole = duration_cast<seconds>(rest);
+    const timespec limit{static_cast<std::time_t>(whole.count()),
+                         static_cast<long>((rest - whole).count())};
+    pollfd ready{m_descriptor, POLLIN, 0};
+    // An interruption by a signal ends the rest early, which is harmless.
+    ::ppoll(&ready, 1, &limit, nullptr);
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(m_descriptor, &count, sizeof count);
     return isSet();
 }
 
@@ -46,6 +69,15 @@ bool JobRun::start(int infoLevel) {
     m_startTime = m_context.clock.localNow();
     m_paused = false;
     return m_engine.prepare();
+}
+
+std::chrono::nanoseconds JobRun::restTime() const {
+    const std::optional<Instant> due = m_engine.nextDue();
+    if (!due) {
+        return kLongestRest;
+    }
+    return std::clamp<std::chrono::nanoseconds>(m_context.clock.timeUntil(*due),
+                                                std::chrono::nanoseconds(0), kLongestRest);
 }
 
 int JobRun::step() {
@@ -72,7 +104,7 @@ RunEnd JobRun::runUntil(StopSignal& stop, const std::function<bool()>& finished)
         if (finished && finished()) {
             return RunEnd::Finished;
         }
-        if (stop.waitFor(kIdleWait)) {
+        if (stop.waitFor(restTime())) {
             return RunEnd::Stopped;
         }
     }

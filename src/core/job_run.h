@@ -12,42 +12,47 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
+#include <optional>
 #include <string>
 
 namespace ravelin {
 
 class KindTable;
 
-// The request to end a run (the Close button, Ctrl+C). Set from any thread; the run loop waits
-// on it while there is nothing to do. A wake (a worker finished) cuts that wait short without
-// ending the run.
+// The request to end a run (the Close button, Ctrl+C, SIGTERM). The run loop rests on it while
+// there is nothing to do; a wake (a worker finished) cuts that rest short without ending the
+// run. Setting and waking work from any thread and from a signal handler: both only store a
+// flag and write to an event descriptor.
 class StopSignal {
 public:
-    void set();
-    // Only stores the flag, which is all a signal handler may do; the loop sees it within its
-    // idle wait.
-    void setFromSignalHandler() noexcept { m_set.store(true, std::memory_order_relaxed); }
+    // Throws std::system_error when no event descriptor can be had.
+    StopSignal();
+    ~StopSignal();
+    StopSignal(const StopSignal&) = delete;
+    StopSignal& operator=(const StopSignal&) = delete;
+
+    void set() noexcept;
     bool isSet() const noexcept { return m_set.load(std::memory_order_relaxed); }
-    // Ends the current or the next wait early; from any thread (a RunContext::wake hook).
-    void wake();
+    // Ends the current or the next rest early (a RunContext::wake hook).
+    void wake() noexcept;
     // True as soon as the signal is set; false when timeout passed or a wake came (the wake is
     // used up by it).
-    bool waitFor(std::chrono::milliseconds timeout);
+    bool waitFor(std::chrono::nanoseconds timeout);
+    // Readable after a set or a wake, until the next waitFor: for a loop that waits on more
+    // than this signal (a service's event loop). Owned by the signal.
+    int descriptor() const noexcept { return m_descriptor; }
 
 private:
     static_assert(std::atomic<bool>::is_always_lock_free);
     std::atomic<bool> m_set{false};
-    std::mutex m_mutex;
-    std::condition_variable m_wakeUp;
-    bool m_woken = false; // guarded by m_mutex
+    int m_descriptor;
 };
 
-// How long the run loop waits for a stop request or a wake when no token made progress.
-inline constexpr std::chrono::milliseconds kIdleWait{10};
+// The longest rest of a run loop. A run rests until its next due moment in real time; waking at
+// least this often notices a clock that was set meanwhile before a fixed time's minute is over.
+inline constexpr std::chrono::seconds kLongestRest{30};
 
 enum class RunEnd {
     Stopped,  // the stop signal was set
@@ -90,10 +95,15 @@ public:
     // Whether the run was ended because memory ran out (a failure, unlike a run that was
     // stopped or aborted at a break point).
     bool outOfMemory() const { return m_engine.outOfMemory(); }
+    // See Engine::nextDue().
+    std::optional<Instant> nextDue() const { return m_engine.nextDue(); }
+    // How long a loop whose step made no progress may rest: until nextDue(), at most
+    // kLongestRest.
+    std::chrono::nanoseconds restTime() const;
 
-    // Steps at once while tokens make progress; otherwise waits up to kIdleWait for stop or a
-    // wake and asks finished (when given) whether to end. Returns why the loop ended; the run
-    // itself is not ended (call end()).
+    // Steps at once while tokens make progress; otherwise asks finished (when given) whether to
+    // end, and rests for restTime() or until stop is set or woken. Returns why the loop ended;
+    // the run itself is not ended (call end()).
     RunEnd runUntil(StopSignal& stop, const std::function<bool()>& finished = {});
 
 private:

@@ -28,6 +28,10 @@ void ACTION::CreatePlugs() {
     addPlug(PlugType::Output, kSideEast, pos, kPlugPlain);
 }
 
+std::optional<Instant> EVENT::nextFiring(Instant now) const {
+    return now + std::chrono::seconds(1);
+}
+
 int EVENT::PrepareRun() {
     m_fireCount = 0;
     return OBJECT::PrepareRun();

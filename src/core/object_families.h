@@ -3,7 +3,10 @@
 // The three families every concrete kind derives from. They fix the plugs a new object gets, the
 // class text of its information list and how the engine reports and breaks at it.
 
+#include "core/clock.h"
 #include "core/object.h"
+
+#include <optional>
 
 namespace ravelin {
 
@@ -26,9 +29,12 @@ public:
     std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
     void CreatePlugs() override;
 
-    // Whether the event may still fire in this run. A run with nothing left to do and no event
-    // that may fire again can be ended (the command-line runner's --until-idle).
-    virtual bool canFireAgain() const { return true; }
+    // The earliest moment after now at which Poll may fire; nullopt when the event will not fire
+    // again in this run. A run at rest sleeps until the earliest of these moments, and a run with
+    // nothing left to do and no event that may fire again can be ended (the command-line
+    // runner's --until-idle). The answer must hold until that moment comes or the event fires.
+    // By default a second later: an event that cannot tell is looked at once a second.
+    virtual std::optional<Instant> nextFiring(Instant now) const;
 
     // How often the event fired since the run was prepared.
     int fireCount() const { return m_fireCount; }

@@ -112,6 +112,36 @@ TEST(Engine, AnActiveEventThatMayFireAgainKeepsTheRunBusy) {
     }
 }
 
+// Resting, the loop wakes for the next due moment, not on a tick: a running object is looked at
+// a second later, an event when it may fire.
+TEST(Engine, ARunAtRestSleepsUntilSomethingIsDue) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    t.link(start, t.add(kBusy, "Busy"));
+    auto& later = t.add<LaterEvent>(kLater, "Later");
+    ASSERT_TRUE(t.start());
+    ASSERT_GT(t.run.step(), 0);
+    EXPECT_EQ(t.run.nextDue(), t.clock.now() + std::chrono::seconds(1)); // Busy runs
+    t.settle();
+    EXPECT_EQ(t.run.nextDue(), t.clock.now() + std::chrono::hours(1));
+    later.toggleActive();
+    ASSERT_TRUE(t.start()); // inactive events are not watched
+    t.settle();
+    EXPECT_EQ(t.run.nextDue(), std::nullopt);
+
+    later.toggleActive();
+    ASSERT_TRUE(t.start());
+    later.polls = 0;
+    StopSignal stop;
+    std::jthread closer([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.set();
+    });
+    EXPECT_EQ(t.run.runUntil(stop), RunEnd::Stopped);
+    // A loop on a 10 ms tick would have polled some thirty times.
+    EXPECT_LE(later.polls, 3);
+}
+
 TEST(Engine, StopEndsOnlyItsOwnFlow) {
     TestRun t;
     auto& start = t.add(kOnce, "Start");

@@ -34,13 +34,24 @@ public:
         log(1, "Fired", nullptr);
         return kPollFired;
     }
-    bool canFireAgain() const override { return fireCount() == 0; }
+    std::optional<Instant> nextFiring(Instant now) const override {
+        return fireCount() == 0 ? EVENT::nextFiring(now) : std::nullopt;
+    }
 };
 
-// Never fires, but might (like a timer whose time has not come).
+// Never fires, but says it might in an hour (like a timer whose time has not come). Counts its
+// polls.
 class LaterEvent final : public EVENT {
 public:
     using EVENT::EVENT;
+    int Poll(VARLIST& /*variables*/) override {
+        ++polls;
+        return kPollNotFired;
+    }
+    std::optional<Instant> nextFiring(Instant now) const override {
+        return now + std::chrono::hours(1);
+    }
+    int polls = 0;
 };
 
 // Appends its name to the text variable Path, sets Ok and writes "Worked" (level 2) and a

@@ -12,7 +12,10 @@ public:
 
     // Fires at the first poll of a run (writing "ImmediateFired") and never again in that run.
     int Poll(VARLIST& variables) override;
-    bool canFireAgain() const override { return fireCount() == 0; }
+    // Due at once until it has fired.
+    std::optional<Instant> nextFiring(Instant now) const override {
+        return fireCount() == 0 ? EVENT::nextFiring(now) : std::nullopt;
+    }
 };
 
 } // namespace ravelin

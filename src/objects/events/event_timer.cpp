@@ -131,10 +131,6 @@ std::optional<Instant> EVENT_TIMER::nextCandidate(Instant after) const {
     return nextTimerCandidate(settings(), after, fireCount() > 0 ? &m_lastSlot : nullptr);
 }
 
-bool EVENT_TIMER::canFireAgain() const {
-    return nextCandidate(job().clock().now()).has_value();
-}
-
 std::string EVENT_TIMER::ResultVariables() const {
     std::string declarations;
     declareResultVariable(declarations, kResultName, DataType::Integer);

@@ -46,8 +46,8 @@ public:
     // The family's row, then "TimerFrame" (with a date frame only), "TimerDay", "TimerTime".
     std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
 
-    // Whether nextCandidate finds a firing after the run's clock.
-    bool canFireAgain() const override;
+    // nextCandidate(now).
+    std::optional<Instant> nextFiring(Instant now) const override { return nextCandidate(now); }
 
     // The earliest moment after `after` at which Poll could fire, given what fired so far in this
     // run; nullopt when the timer is inactive or will never fire again. Lets a simulated clock
