@@ -22,6 +22,7 @@ constexpr std::string_view kUsage =
     "                               list the next firings of the job's timers\n"
     "  xml FILE [--resave OUT]      check a file against the XML dialect\n"
     "  run JOB [--level N] [--json] run a job like the execute window\n"
+    "  serve [ADMIN.eax | FOLDER...] serve the jobs of folders unattended\n"
     "\n"
     "Run 'ravelin-cli COMMAND --help' for the options of a command.\n";
 
@@ -32,7 +33,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"expand", expandCommand}, {"info", infoCommand},         {"resave", resaveCommand},
-    {"run", runCommand},       {"schedule", scheduleCommand}, {"xml", xmlCommand},
+    {"run", runCommand},       {"schedule", scheduleCommand}, {"serve", serveCommand},
+    {"xml", xmlCommand},
 };
 
 } // namespace

@@ -18,6 +18,7 @@ int infoCommand(CliEnvironment& env, CliArguments args);
 int expandCommand(CliEnvironment& env, CliArguments args);
 int runCommand(CliEnvironment& env, CliArguments args);
 int scheduleCommand(CliEnvironment& env, CliArguments args);
+int serveCommand(CliEnvironment& env, CliArguments args);
 
 // True when args ask for help.
 bool wantsHelp(CliArguments args);

@@ -1,5 +1,6 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_environment.h"
+#include "cli/interrupt_handler.h"
 #include "cli/run_output.h"
 #include "core/global_variables.h"
 #include "core/job_run.h"
@@ -9,18 +10,15 @@
 #include "platform/settings_store.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
-#include <csignal>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <stop_token>
 #include <thread>
-#include <unistd.h>
 
 namespace ravelin {
 
@@ -113,50 +111,6 @@ int lastUsedInfoLevel(const Branding& branding) {
         SettingsStore::open(branding.globalRegKey).readLong("LastUsed", "ExecuteInfoLevel", 1);
     return level >= 1 && level <= 4 ? static_cast<int>(level) : 1;
 }
-
-// Ctrl+C or SIGTERM: the first ends the run like the Close button (waking the resting loop at
-// once), a second one ends the program at once.
-std::atomic<StopSignal*> g_stopSignal{nullptr};
-std::atomic<int> g_signal{0};
-static_assert(std::atomic<StopSignal*>::is_always_lock_free);
-static_assert(std::atomic<int>::is_always_lock_free);
-
-extern "C" void onStopSignal(int signal) {
-    if (g_signal.exchange(signal) != 0) {
-        ::_exit(128 + signal);
-    }
-    const int savedErrno = errno; // set() writes to a descriptor
-    if (StopSignal* stop = g_stopSignal.load()) {
-        stop->set();
-    }
-    errno = savedErrno;
-}
-
-class InterruptHandler {
-public:
-    explicit InterruptHandler(StopSignal& stop) {
-        g_signal = 0;
-        g_stopSignal = &stop;
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &m_previousInterrupt);
-        ::sigaction(SIGTERM, &action, &m_previousTerminate);
-    }
-    ~InterruptHandler() {
-        ::sigaction(SIGINT, &m_previousInterrupt, nullptr);
-        ::sigaction(SIGTERM, &m_previousTerminate, nullptr);
-        g_stopSignal = nullptr;
-    }
-    InterruptHandler(const InterruptHandler&) = delete;
-    InterruptHandler& operator=(const InterruptHandler&) = delete;
-    // The signal that ended the run, 0 for none.
-    static int signal() { return g_signal.load(); }
-
-private:
-    struct sigaction m_previousInterrupt {};
-    struct sigaction m_previousTerminate {};
-};
 
 // Sets stop when the time is up, unless it is destroyed first.
 std::jthread deadlineWatch(std::optional<double> seconds, StopSignal& stop) {

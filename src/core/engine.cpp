@@ -125,16 +125,26 @@ int Engine::startPending(RUNTOKEN& token) {
 int Engine::checkStarted(RUNTOKEN& token) {
     OBJECT& object = *token.object;
     switch (object.Status()) {
-    case kStatusFinished:
+    case kStatusFinished: {
         logExec(execLevel(object, kExecEndAtLevel1), "ExecEnd", object, &token.variables, true);
         token.state = TokenState::Done;
         runOf(object).busy = false;
+        const int returnCode = token.variables.returnCode();
         // The token ends here, so its store can travel on without a copy.
-        return followLinks(object, token.variables, true) == kEndRun ? kEndRun : 1;
+        const std::size_t before = m_job.tokens().size();
+        if (followLinks(object, token.variables, true) == kEndRun) {
+            return kEndRun;
+        }
+        if (m_job.tokens().size() == before) {
+            reportFlowEnd(object, returnCode);
+        }
+        return 1;
+    }
     case kStatusFinishedStop:
         logExec(1, "Stop", object, nullptr, false);
         token.state = TokenState::Done;
         runOf(object).busy = false;
+        reportFlowEnd(object, token.variables.returnCode());
         return 1;
     case kStatusMulti:
         logExec(1, "ExecMulti", object, &token.variables, true);
@@ -255,6 +265,12 @@ std::optional<Instant> Engine::nextFiringOf(std::size_t event, Instant now) cons
         forecast = {now, fired, m_events[event]->nextFiring(now)};
     }
     return forecast.next;
+}
+
+void Engine::reportFlowEnd(const OBJECT& object, int returnCode) {
+    if (const auto& flowEnded = m_job.runContext()->flowEnded) {
+        flowEnded(object, returnCode);
+    }
 }
 
 void Engine::logExec(int level, const char* key, const OBJECT& object, const VARLIST* variables,

@@ -71,6 +71,8 @@ private:
     int advance(RUNTOKEN& token);
     int startPending(RUNTOKEN& token);
     int checkStarted(RUNTOKEN& token);
+    // Tells the run context's flowEnded hook, when there is one.
+    void reportFlowEnd(const OBJECT& object, int returnCode);
     // Writes a line of the engine's own at level when the run shows that level; params are
     // built only then.
     void logExec(int level, const char* key, const OBJECT& object, const VARLIST* variables,

@@ -9,6 +9,7 @@
 namespace ravelin {
 
 class Catalogue;
+class OBJECT;
 class Clock;
 class GlobalVariables;
 class SettingsStore;
@@ -30,6 +31,10 @@ struct RunContext {
     // The persisted settings, for machine-wide values the actions fall back on (mail-server
     // logins); null when the run has none, and every value reads as its default.
     const SettingsStore* settings = nullptr;
+    // Called on the run's thread when a token's way ends: the object it finished or stopped at
+    // passes it to no link. returnCode is the token's return code then. A job service tells the
+    // outcome of a run by it; empty when nobody asks.
+    std::function<void(const OBJECT& object, int returnCode)> flowEnded = {};
 };
 
 } // namespace ravelin

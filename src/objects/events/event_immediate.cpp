@@ -3,12 +3,19 @@
 namespace ravelin {
 
 int EVENT_IMMEDIATE::Poll(VARLIST& /*variables*/) {
-    if (!active() || fireCount() > 0) {
+    const bool due = m_held ? m_requested : fireCount() == 0;
+    if (!active() || !due) {
         return kPollNotFired;
     }
+    m_requested = false;
     countFiring();
     log(1, "ImmediateFired", nullptr);
     return kPollFired;
+}
+
+std::optional<Instant> EVENT_IMMEDIATE::nextFiring(Instant now) const {
+    const bool due = m_held ? m_requested : fireCount() == 0;
+    return due ? EVENT::nextFiring(now) : std::nullopt;
 }
 
 } // namespace ravelin

@@ -1,0 +1,144 @@
+// The job service's loop on a simulated clock: timers, requested starts, files that change,
+// appear, vanish or cannot be read.
+
+#include "service_fixture.h"
+
+#include <fstream>
+#include <poll.h>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace ravelin::test {
+namespace {
+
+// Waits up to two seconds for inotify to report a change and takes it in.
+bool takeChanges(JobService& service) {
+    pollfd ready{service.changeDescriptor(), POLLIN, 0};
+    if (::poll(&ready, 1, 2000) != 1) {
+        return false;
+    }
+    service.readChanges();
+    return true;
+}
+
+const ServedJob* jobNamed(JobService& service, std::string_view name) {
+    std::string error;
+    return service.findJob(name, error);
+}
+
+TEST(JobService, TimersFireAndImmediateStartsWaitForARequest) {
+    ServiceFixture f;
+    f.folder.write("daily.atp", dailyJob("09:00:00"));
+    f.folder.write("asked.atp", onRequestJob());
+    JobService service(f.context, {f.folder.path()});
+    service.start();
+    ServiceFixture::settle(service);
+    EXPECT_TRUE(f.log.runs.empty());
+    EXPECT_EQ(jobNamed(service, "daily")->nextFiring(), localMoment(2027, 3, 1, 9, 0));
+    EXPECT_EQ(jobNamed(service, "asked")->nextFiring(), std::nullopt);
+    // Resting until the timer is due, at most the longest rest.
+    EXPECT_EQ(service.restTime(std::chrono::hours(2)), std::chrono::hours(1));
+
+    f.clock.set(localMoment(2027, 3, 1, 9, 0, 5));
+    ServiceFixture::settle(service);
+    ASSERT_EQ(f.log.runs.size(), 1U);
+    EXPECT_EQ(f.log.runs[0].job, "daily");
+    EXPECT_EQ(f.log.runs[0].outcome, "ok");
+    EXPECT_EQ(f.log.runs[0].start, localMoment(2027, 3, 1, 9, 0, 5));
+    // The run's lines carry its id.
+    ASSERT_FALSE(f.log.lines.empty());
+    EXPECT_EQ(f.log.lines[0], "daily " + f.log.runs[0].runId + " TimerFired");
+    EXPECT_EQ(jobNamed(service, "daily")->nextFiring(), localMoment(2027, 3, 2, 9, 0));
+
+    std::string error;
+    ASSERT_TRUE(service.findJob("asked", error)->requestStart());
+    ServiceFixture::settle(service);
+    ASSERT_EQ(f.log.runs.size(), 2U);
+    EXPECT_EQ(f.log.runs[1].job, "asked");
+    EXPECT_NE(f.log.runs[1].runId, f.log.runs[0].runId);
+    // A second request fires it again.
+    ASSERT_TRUE(service.findJob("asked", error)->requestStart());
+    ServiceFixture::settle(service);
+    EXPECT_EQ(f.log.runs.size(), 3U);
+    EXPECT_FALSE(service.findJob("daily", error)->requestStart());
+    EXPECT_EQ(service.findJob("none", error), nullptr);
+    EXPECT_NE(error.find("no job named"), std::string::npos);
+}
+
+TEST(JobService, BadFilesAreReportedAndPickedUpWhenMended) {
+    ServiceFixture f;
+    f.folder.write("daily.atp", dailyJob("09:00:00"));
+    f.folder.write("broken.atp", "<TASKPOOL");
+    JobService service(f.context, {f.folder.path(), f.folder.path() / "missing"});
+    service.start();
+    EXPECT_TRUE(f.log.noticed("broken: the job cannot be loaded"));
+    EXPECT_TRUE(f.log.noticed("missing cannot be watched"));
+    EXPECT_EQ(jobNamed(service, "broken")->state(), ServedState::Failed);
+    EXPECT_EQ(jobNamed(service, "daily")->state(), ServedState::Waiting);
+
+    // Mended in place, a new job, and one removed.
+    f.folder.write("broken.atp", onRequestJob());
+    f.folder.write("new.atp", onRequestJob());
+    std::filesystem::remove(f.folder.path() / "daily.atp");
+    ASSERT_TRUE(takeChanges(service));
+    service.turn();
+    EXPECT_EQ(jobNamed(service, "broken")->state(), ServedState::Waiting);
+    EXPECT_NE(jobNamed(service, "new"), nullptr);
+    EXPECT_EQ(jobNamed(service, "daily"), nullptr);
+
+    // A parameter file that cannot be read stops the folder's jobs with the reason.
+    f.folder.write("parameters.xml", "<PARAMETERS><broken");
+    ASSERT_TRUE(takeChanges(service));
+    service.turn();
+    EXPECT_EQ(jobNamed(service, "new")->state(), ServedState::Failed);
+    EXPECT_NE(jobNamed(service, "new")->problem().find("parameter file"), std::string::npos);
+
+    // The folder vanishes: its jobs go, the service goes on, a reload finds it again.
+    std::filesystem::remove_all(f.folder.path());
+    ASSERT_TRUE(takeChanges(service));
+    service.turn();
+    EXPECT_TRUE(service.jobs().empty());
+    EXPECT_TRUE(f.log.noticed("is gone"));
+    f.folder.write("back.atp", onRequestJob());
+    service.reload();
+    EXPECT_NE(jobNamed(service, "back"), nullptr);
+}
+
+TEST(JobService, ChangedJobIsLoadedAgainOnceItsFlowEnded) {
+    ServiceFixture f;
+    const std::string slowJob =
+        job(element("IMMEDIATE", "Start", kOutPlug) +
+                element("RUN", "Wait", std::string(kInPlug) + "<PLUG Id=\"2\" Type=\"out\"/>",
+                        "<Application>sleep</Application><Mode>wait</Mode>"
+                        "<Parameters>1</Parameters>"),
+            link("Start", "Wait"));
+    f.folder.write("slow.atp", slowJob);
+    JobService service(f.context, {f.folder.path()});
+    service.start();
+    std::string error;
+    ASSERT_TRUE(service.findJob("slow", error)->requestStart());
+    ServiceFixture::settle(service);
+    ASSERT_EQ(jobNamed(service, "slow")->state(), ServedState::Running);
+
+    f.folder.write("slow.atp", onRequestJob());
+    ASSERT_TRUE(takeChanges(service));
+    service.turn();
+    EXPECT_EQ(service.pendingChanges(), 1U);
+    EXPECT_TRUE(f.log.noticed("loaded again once its flows have ended"));
+    EXPECT_EQ(jobNamed(service, "slow")->state(), ServedState::Running);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (service.pendingChanges() > 0 && std::chrono::steady_clock::now() < deadline) {
+        service.turn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(service.pendingChanges(), 0U);
+    ASSERT_EQ(f.log.runs.size(), 1U);
+    EXPECT_EQ(f.log.runs[0].outcome, "ok");
+    EXPECT_EQ(f.log.runs[0].returnCodes, std::vector<std::string>{"Ok"});
+    EXPECT_EQ(jobNamed(service, "slow")->state(), ServedState::Waiting);
+}
+
+} // namespace
+} // namespace ravelin::test
