@@ -2,18 +2,23 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/file_descriptor.h"
+#include "platform/regular_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ravelin {
 namespace {
 
 constexpr std::string_view kFileName = "settings.ini";
+constexpr std::string_view kLockSuffix = ".lock";
 constexpr std::string_view kRecentSection = "RecentList";
 
 std::filesystem::path environmentPath(const char* name) {
@@ -82,10 +87,27 @@ bool storableName(std::string_view name) {
            name.front() != ';' && name.front() != '[' && name.front() != ' ' && name.back() != ' ';
 }
 
+// A missing or unreadable file, or something else put in its place (a pipe must not block the
+// program), reads as empty.
+std::string fileBytes(const std::filesystem::path& file) {
+    const OpenedFile opened = openRegularFile(file.native());
+    std::string text;
+    if (!opened.ok()) {
+        return text;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(opened.fd.get(), buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            return text;
+        }
+    }
+}
+
 IniFile readHive(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const IniFile utf8 = IniFile::parse(text);
+    const IniFile utf8 = IniFile::parse(fileBytes(file));
     IniFile ini;
     for (const auto& section : utf8.sections()) {
         for (const auto& key : utf8.keys(section)) {
@@ -106,6 +128,33 @@ std::string fileText(const IniFile& ini) {
     }
     return utf8.serialize();
 }
+
+// Holds the hive's lock file locked for its scope. The lock file is never removed: a program
+// waiting on it would otherwise lock a file that a third one no longer sees.
+class HiveLock {
+public:
+    explicit HiveLock(const std::filesystem::path& settingsFile) {
+        std::filesystem::path lockFile = settingsFile;
+        lockFile += kLockSuffix;
+        m_fd.reset(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+        if (!m_fd.valid()) {
+            m_error = errno;
+            return;
+        }
+        while (::flock(m_fd.get(), LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_error = errno;
+                return;
+            }
+        }
+    }
+    // Closing the descriptor releases the lock.
+    int error() const { return m_error; }
+
+private:
+    FileDescriptor m_fd;
+    int m_error = 0;
+};
 
 } // namespace
 
@@ -169,21 +218,39 @@ bool SettingsStore::writeString(std::string_view subKey, std::string_view name,
         m_lastWriteError = std::make_error_code(std::errc::invalid_argument);
         return false;
     }
-    data(hive).ini.set(subKey, name, value);
-    return save(hive);
+    return update(hive, [&](IniFile& ini) { ini.set(subKey, name, value); });
 }
 
-bool SettingsStore::save(Hive hive) {
-    const HiveData& target = data(hive);
+bool SettingsStore::update(Hive hive, const std::function<void(IniFile&)>& change) {
+    HiveData& target = data(hive);
+    change(target.ini);
+    m_lastWriteError.clear();
     std::filesystem::create_directories(target.file.parent_path(), m_lastWriteError);
-    return !m_lastWriteError &&
-           replaceFileAtomically(target.file, fileText(target.ini), m_lastWriteError);
+    if (m_lastWriteError) {
+        return false;
+    }
+    const HiveLock lock(target.file);
+    if (lock.error() != 0) {
+        m_lastWriteError = std::error_code(lock.error(), std::generic_category());
+        return false;
+    }
+    IniFile current = readHive(target.file);
+    change(current);
+    if (!replaceFileAtomically(target.file, fileText(current), m_lastWriteError)) {
+        return false;
+    }
+    target.ini = std::move(current);
+    return true;
 }
 
 std::vector<std::string> SettingsStore::recentList() const {
+    return recentList(m_user.ini);
+}
+
+std::vector<std::string> SettingsStore::recentList(const IniFile& ini) {
     std::vector<std::string> paths;
     for (std::size_t n = 1; n <= kRecentMax; ++n) {
-        const auto path = m_user.ini.value(kRecentSection, "File" + std::to_string(n));
+        const auto path = ini.value(kRecentSection, "File" + std::to_string(n));
         if (path && !path->empty()) {
             paths.emplace_back(*path);
         }
@@ -192,24 +259,27 @@ std::vector<std::string> SettingsStore::recentList() const {
 }
 
 bool SettingsStore::pushRecent(std::string_view path) {
-    std::vector<std::string> paths = recentList();
-    std::erase(paths, path);
-    paths.insert(paths.begin(), std::string(path));
-    return storeRecent(paths);
+    return update(Hive::User, [&](IniFile& ini) {
+        std::vector<std::string> paths = recentList(ini);
+        std::erase(paths, path);
+        paths.insert(paths.begin(), std::string(path));
+        storeRecent(ini, paths);
+    });
 }
 
 bool SettingsStore::removeRecent(std::string_view path) {
-    std::vector<std::string> paths = recentList();
-    std::erase(paths, path);
-    return storeRecent(paths);
+    return update(Hive::User, [&](IniFile& ini) {
+        std::vector<std::string> paths = recentList(ini);
+        std::erase(paths, path);
+        storeRecent(ini, paths);
+    });
 }
 
-bool SettingsStore::storeRecent(const std::vector<std::string>& paths) {
-    m_user.ini.removeSection(kRecentSection);
+void SettingsStore::storeRecent(IniFile& ini, const std::vector<std::string>& paths) {
+    ini.removeSection(kRecentSection);
     for (std::size_t n = 0; n < paths.size() && n < kRecentMax; ++n) {
-        m_user.ini.set(kRecentSection, "File" + std::to_string(n + 1), paths[n]);
+        ini.set(kRecentSection, "File" + std::to_string(n + 1), paths[n]);
     }
-    return save(Hive::User);
 }
 
 } // namespace ravelin

@@ -4,13 +4,18 @@
 // machine's (default /etc/xdg); RAVELIN_USER_CONFIG_DIR and RAVELIN_MACHINE_CONFIG_DIR override
 // the folders. The root key, a registry-style path such as "Software\Maker\Product", becomes the
 // folder <hive>/Software/Maker/Product holding "settings.ini", one section per sub-key. Texts are
-// Windows-1252 in memory and UTF-8 in the file. Both files are read once; every write rewrites its
-// hive's file atomically.
+// Windows-1252 in memory and UTF-8 in the file.
+//
+// Several running programs share the files. Both are read when the store opens; a write takes the
+// lock file "settings.ini.lock" beside the hive's file (flock), reads the file again, changes only
+// the value written and replaces the file atomically, so that values other programs wrote since
+// survive. The store then holds the file as written.
 
 #include "platform/ini_file.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -40,9 +45,9 @@ public:
     std::string readString(std::string_view subKey, std::string_view name,
                            std::string_view defaultValue, Hive hive = Hive::User) const;
 
-    // Stores a value and rewrites the hive's file. Returns false, with lastWriteError() telling
-    // why, when the file could not be written (the value is still kept for this session) or when
-    // subKey or name could not be stored in the file (empty, or holding a line break, '=', ']').
+    // Stores a value in the hive's file. Returns false, with lastWriteError() telling why, when the
+    // file could not be written (the value is still kept for this session) or when subKey or name
+    // could not be stored in the file (empty, or holding a line break, '=', ']').
     bool writeLong(std::string_view subKey, std::string_view name, long value,
                    Hive hive = Hive::User);
     bool writeString(std::string_view subKey, std::string_view name, std::string_view value,
@@ -51,7 +56,8 @@ public:
 
     // The most recently used administration files, most recent first (user hive, "RecentList").
     std::vector<std::string> recentList() const;
-    // Puts path first, dropping an older entry of the same path and any beyond kRecentMax.
+    // Puts path first, dropping an older entry of the same path and any beyond kRecentMax. The
+    // list changed is the one in the file, so entries other programs added are kept.
     bool pushRecent(std::string_view path);
     // Drops path from the list, keeping the order of the others.
     bool removeRecent(std::string_view path);
@@ -64,8 +70,12 @@ private:
     };
     const HiveData& data(Hive hive) const { return hive == Hive::User ? m_user : m_machine; }
     HiveData& data(Hive hive) { return hive == Hive::User ? m_user : m_machine; }
-    bool save(Hive hive);
-    bool storeRecent(const std::vector<std::string>& paths);
+    // Applies change to this store's copy and, under the hive's lock, to the file as it is now.
+    bool update(Hive hive, const std::function<void(IniFile&)>& change);
+
+    // The recent list as ini holds it, and ini changed to hold paths instead.
+    static std::vector<std::string> recentList(const IniFile& ini);
+    static void storeRecent(IniFile& ini, const std::vector<std::string>& paths);
 
     HiveData m_user;
     HiveData m_machine;

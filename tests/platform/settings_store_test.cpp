@@ -1,9 +1,12 @@
 #include "platform/settings_store.h"
 #include "support/temporary_folder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +119,59 @@ TEST_F(SettingsStoreTest, WritesLeaveNoTemporaryFilesBehind) {
     for (const auto& entry : std::filesystem::directory_iterator(userFile().parent_path())) {
         names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{"settings.ini"});
+    std::ranges::sort(names);
+    // The lock file stays: removing it would let two writers lock different files.
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.ini", "settings.ini.lock"}));
+}
+
+TEST_F(SettingsStoreTest, WritesKeepWhatAnotherProgramWroteSinceOpening) {
+    auto first = SettingsStore::open(kRoot);
+    auto second = SettingsStore::open(kRoot); // both read the file before either wrote
+    ASSERT_TRUE(first.writeLong("Settings", "ApplicationLanguage", 44));
+    ASSERT_TRUE(first.pushRecent("/jobs/first.eax"));
+    ASSERT_TRUE(second.pushRecent("/jobs/second.eax"));
+    ASSERT_TRUE(second.writeLong("LastUsed", "Zoom", 150));
+    ASSERT_TRUE(first.writeLong("Settings", "ApplicationLanguage", 49));
+
+    const auto reopened = SettingsStore::open(kRoot);
+    EXPECT_EQ(reopened.readLong("Settings", "ApplicationLanguage", 0), 49);
+    EXPECT_EQ(reopened.readLong("LastUsed", "Zoom", 0), 150);
+    EXPECT_EQ(reopened.recentList(),
+              (std::vector<std::string>{"/jobs/second.eax", "/jobs/first.eax"}));
+    // A store holds the file as it last wrote it.
+    EXPECT_EQ(second.readLong("Settings", "ApplicationLanguage", 0), 44);
+}
+
+TEST_F(SettingsStoreTest, ProgramsWritingAtTheSameTimeLoseNoValue) {
+    constexpr int kPrograms = 3;
+    constexpr int kValues = 40;
+    std::vector<pid_t> children;
+    for (int program = 0; program < kPrograms; ++program) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = SettingsStore::open(kRoot);
+            bool ok = true;
+            for (int n = 0; n < kValues; ++n) {
+                ok = store.writeLong("P" + std::to_string(program), "V" + std::to_string(n), n) &&
+                     ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto store = SettingsStore::open(kRoot);
+    for (int program = 0; program < kPrograms; ++program) {
+        for (int n = 0; n < kValues; ++n) {
+            EXPECT_EQ(store.readLong("P" + std::to_string(program), "V" + std::to_string(n), -1),
+                      n);
+        }
+    }
 }
 
 TEST_F(SettingsStoreTest, FailedWriteIsReportedAndKeepsTheOldFile) {
