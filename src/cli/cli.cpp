@@ -23,6 +23,10 @@ constexpr std::string_view kUsage =
     "  xml FILE [--resave OUT]      check a file against the XML dialect\n"
     "  run JOB [--level N] [--json] run a job like the execute window\n"
     "  serve [ADMIN.eax | FOLDER...] serve the jobs of folders unattended\n"
+    "  history [JOB] [--since WHEN] [--json]\n"
+    "                               list the job service's runs from the journal\n"
+    "  service status|start-job JOB|reload\n"
+    "                               ask the running job service\n"
     "\n"
     "Run 'ravelin-cli COMMAND --help' for the options of a command.\n";
 
@@ -32,9 +36,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"expand", expandCommand}, {"info", infoCommand},         {"resave", resaveCommand},
-    {"run", runCommand},       {"schedule", scheduleCommand}, {"serve", serveCommand},
-    {"xml", xmlCommand},
+    {"expand", expandCommand}, {"history", historyCommand}, {"info", infoCommand},
+    {"resave", resaveCommand}, {"run", runCommand},         {"schedule", scheduleCommand},
+    {"serve", serveCommand},   {"service", serviceCommand}, {"xml", xmlCommand},
 };
 
 } // namespace

@@ -19,6 +19,8 @@ int expandCommand(CliEnvironment& env, CliArguments args);
 int runCommand(CliEnvironment& env, CliArguments args);
 int scheduleCommand(CliEnvironment& env, CliArguments args);
 int serveCommand(CliEnvironment& env, CliArguments args);
+int historyCommand(CliEnvironment& env, CliArguments args);
+int serviceCommand(CliEnvironment& env, CliArguments args);
 
 // True when args ask for help.
 bool wantsHelp(CliArguments args);

@@ -8,12 +8,20 @@
 #include "objects/kind_registry.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
+#include "service/firing_state.h"
 #include "service/job_service.h"
+#include "service/service_control.h"
+#include "service/service_journal.h"
+#include "service/service_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -25,7 +33,8 @@ namespace ravelin {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: ravelin-cli serve [--level N] [ADMIN.eax | FOLDER...]\n"
+    "usage: ravelin-cli serve [--level N] [--log WHERE] [--runtime-dir DIR]\n"
+    "                         [--state-dir DIR] [--catch-up] [ADMIN.eax | FOLDER...]\n"
     "\n"
     "Serves every job of the given job folders (or of all folders of an administration\n"
     "file), each with its folder's parameter file, until SIGTERM or Ctrl+C. Timers fire as in\n"
@@ -35,9 +44,22 @@ constexpr std::string_view kUsage =
     "\n"
     "  --level N   write run-information lines up to level N (1 to 4); default: the setting\n"
     "              Service/InfoLevel, else 1\n"
+    "  --log WHERE  journal: run lines, the end of every run and notices go to the journal\n"
+    "              with RAVELIN_ fields ('ravelin-cli history' lists the runs); console: to\n"
+    "              the terminal; default: the journal when started by systemd\n"
+    "  --state-dir DIR\n"
+    "              where the timers' last firings are remembered, so that a restart neither\n"
+    "              fires a slot twice nor forgets one; default: $STATE_DIRECTORY, else\n"
+    "              $XDG_STATE_HOME/ravelin or ~/.local/state/ravelin (root: /var/lib/ravelin)\n"
+    "  --catch-up  fire each timer once whose slot fell while the service was down, with a\n"
+    "              line naming the slot; default: the setting Service/CatchUp (0: off)\n"
+    "  --runtime-dir DIR\n"
+    "              where the control socket of 'ravelin-cli service' is made; default:\n"
+    "              $RUNTIME_DIRECTORY, else $XDG_RUNTIME_DIR/ravelin, else /run/ravelin\n"
     "\n"
-    "Run lines go to standard output as JOB<TAB>TIME<TAB>OBJECT<TAB>MESSAGE<TAB>VARIABLES,\n"
-    "notices and the end of every run to standard error.\n"
+    "On the console run lines go to standard output as\n"
+    "JOB<TAB>TIME<TAB>OBJECT<TAB>MESSAGE<TAB>VARIABLES, notices and the end of every run to\n"
+    "standard error.\n"
     "\n"
     "Exit status: 0 after SIGTERM or Ctrl+C, 1 when the service cannot start, 2 for bad\n"
     "arguments.\n";
@@ -48,10 +70,49 @@ struct ServeOptions {
     std::vector<std::filesystem::path> folders;
     std::optional<std::string> adminFile;
     std::optional<int> level;
+    std::filesystem::path runtimeDirectory;
+    bool journal = false;
+    std::filesystem::path stateDirectory;
+    bool catchUp = false;
 };
 
+// $STATE_DIRECTORY (set by the service manager, first entry), else the user's state folder;
+// root's is /var/lib/ravelin.
+std::filesystem::path defaultStateDirectory() {
+    if (const char* state = std::getenv("STATE_DIRECTORY"); state && *state) {
+        return std::string(state, std::strcspn(state, ":"));
+    }
+    if (::geteuid() == 0) {
+        return "/var/lib/ravelin";
+    }
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / "ravelin";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : "/") / ".local/state/ravelin";
+}
+
+// The remembered firings, or null after saying why there are none.
+std::unique_ptr<FiringState> openFiringState(const std::filesystem::path& directory,
+                                             ServiceLog& log) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    auto state = std::make_unique<FiringState>(directory / kFiringStateName);
+    std::string reason;
+    if (error) {
+        reason = directory.string() + ": " + error.message();
+    } else if (state->load(reason)) {
+        return state;
+    }
+    log.notice(NoticeLevel::Error, "",
+               "no firings are remembered (" + reason +
+                   "); after a restart timers may fire again or be missed");
+    return nullptr;
+}
+
 std::optional<ServeOptions> readOptions(CliArguments args, std::string& error) {
-    const ArgumentReader reader(args, {"--level"});
+    const ArgumentReader reader(args, {"--level", "--log", "--runtime-dir", "--state-dir"},
+                                {"--catch-up"});
     if (!reader.ok()) {
         error = reader.error();
         return std::nullopt;
@@ -73,6 +134,23 @@ std::optional<ServeOptions> readOptions(CliArguments args, std::string& error) {
     if (!options.adminFile && options.folders.empty()) {
         error = "expects an administration file or job folders";
         return std::nullopt;
+    }
+    options.runtimeDirectory = reader.value("--runtime-dir")
+                                   ? std::filesystem::path(*reader.value("--runtime-dir"))
+                                   : defaultRuntimeDirectory();
+    options.stateDirectory = reader.value("--state-dir")
+                                 ? std::filesystem::path(*reader.value("--state-dir"))
+                                 : defaultStateDirectory();
+    options.catchUp = reader.flag("--catch-up");
+    // systemd names the journal stream it connects standard output and error to.
+    const char* journalStream = std::getenv("JOURNAL_STREAM");
+    options.journal = journalStream != nullptr && *journalStream != '\0';
+    if (const auto log = reader.value("--log")) {
+        if (*log != "journal" && *log != "console") {
+            error = "--log must be journal or console";
+            return std::nullopt;
+        }
+        options.journal = *log == "journal";
     }
     if (const auto level = reader.value("--level")) {
         int number = 0;
@@ -144,6 +222,19 @@ private:
     int m_descriptor = -1;
 };
 
+// What systemctl status shows: how many jobs are served and what they do.
+std::string statusText(const JobService& service) {
+    const ServiceCounts counts = service.counts();
+    std::string text = "serving " + std::to_string(counts.jobs - counts.failed) + " jobs";
+    if (counts.running > 0) {
+        text += ", " + std::to_string(counts.running) + " running";
+    }
+    if (counts.failed > 0) {
+        text += ", " + std::to_string(counts.failed) + " failed to load";
+    }
+    return text;
+}
+
 int serve(CliEnvironment& env, const ServeOptions& options) {
     const SettingsStore settings = SettingsStore::open(env.branding().globalRegKey);
     std::vector<std::filesystem::path> folders = options.folders;
@@ -159,7 +250,9 @@ int serve(CliEnvironment& env, const ServeOptions& options) {
         configuredLevel >= 1 && configuredLevel <= 4 ? static_cast<int>(configuredLevel) : 1);
 
     const SystemClock clock;
-    ConsoleServiceLog log(env.out(), env.err());
+    ConsoleServiceLog console(env.out(), env.err());
+    JournalServiceLog journal;
+    ServiceLog& log = options.journal ? static_cast<ServiceLog&>(journal) : console;
     StopSignal stop;
     ServiceContext context{standardKinds(),
                            env.catalogue(),
@@ -172,19 +265,48 @@ int serve(CliEnvironment& env, const ServeOptions& options) {
                            [&stop] { stop.wake(); },
                            level,
                            instanceId()};
+    std::string error;
+    std::optional<ControlServer> control = ControlServer::open(options.runtimeDirectory, error);
+    if (!control) {
+        env.err() << "ravelin-cli serve: " << error << '\n';
+        return 1;
+    }
+    const std::unique_ptr<FiringState> firings = openFiringState(options.stateDirectory, log);
+    context.firings = firings.get();
+    context.catchUp = options.catchUp || settings.readLong(kServiceSection, "CatchUp", 0) != 0;
     JobService service(context, std::move(folders));
     const InterruptHandler interrupts(stop);
     const HangUpSignal hangUp;
+    ServiceManagerLink manager;
     service.start();
+    manager.ready(statusText(service));
     ServiceLoopHooks hooks;
+    if (const auto longest = manager.longestRest()) {
+        hooks.longestRest = std::min<std::chrono::nanoseconds>(*longest, kLongestRest);
+    }
+    hooks.everyTurn = [&] {
+        manager.keepAlive();
+        manager.status(statusText(service));
+    };
+    hooks.watched.push_back(
+        {control->descriptor(), [&] {
+             control->answer(
+                 [&](std::string_view request) { return answerControl(service, request); },
+                 [&](const std::string& who) {
+                     log.notice(NoticeLevel::Warning, "", "refused a request of " + who);
+                 });
+         }});
     if (hangUp.descriptor() >= 0) {
         hooks.watched.push_back({hangUp.descriptor(), [&] {
                                      hangUp.take();
+                                     manager.reloading();
                                      log.notice(NoticeLevel::Info, "", "reloading");
                                      service.reload();
+                                     manager.ready(statusText(service));
                                  }});
     }
     service.run(stop, hooks);
+    manager.stopping();
     service.stop();
     log.notice(NoticeLevel::Info, "", "stopped");
     return 0;

@@ -1,6 +1,7 @@
 #include "service/job_service.h"
 
 #include "core/parameter_file.h"
+#include "service/firing_state.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <sys/inotify.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace ravelin {
 
@@ -222,7 +224,23 @@ bool JobService::turn() {
     if (!m_pending.empty()) {
         applyPending();
     }
+    if (m_context.firings != nullptr && m_context.firings->changed()) {
+        saveFirings();
+    }
     return progress;
+}
+
+void JobService::saveFirings() {
+    std::string error;
+    if (m_context.firings->save(error)) {
+        if (std::exchange(m_firingsUnsaved, false)) {
+            m_context.log.notice(NoticeLevel::Info, "", "the timers' firings are remembered again");
+        }
+    } else if (!std::exchange(m_firingsUnsaved, true)) {
+        m_context.log.notice(NoticeLevel::Error, "",
+                             "the timers' firings cannot be remembered (" + error +
+                                 "); after a restart they may fire again or be missed");
+    }
 }
 
 std::chrono::nanoseconds JobService::restTime(std::chrono::nanoseconds longest) const {
@@ -262,6 +280,16 @@ void JobService::run(StopSignal& stop, const ServiceLoopHooks& hooks) {
             }
         }
     }
+}
+
+ServiceCounts JobService::counts() const {
+    ServiceCounts counts{m_jobs.size(), 0, 0};
+    for (const auto& [path, job] : m_jobs) {
+        const ServedState state = job->state();
+        counts.running += state == ServedState::Running ? 1 : 0;
+        counts.failed += state == ServedState::Failed ? 1 : 0;
+    }
+    return counts;
 }
 
 std::vector<const ServedJob*> JobService::jobs() const {

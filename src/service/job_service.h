@@ -37,6 +37,12 @@ struct ServiceLoopHooks {
     std::chrono::nanoseconds longestRest = kLongestRest;
 };
 
+struct ServiceCounts {
+    std::size_t jobs = 0;
+    std::size_t running = 0;
+    std::size_t failed = 0;
+};
+
 class JobService {
 public:
     // context must outlive the service.
@@ -66,6 +72,7 @@ public:
     // Looks at every folder again and loads every job again, each once its flows have ended.
     void reload();
 
+    ServiceCounts counts() const;
     // The jobs, sorted by path.
     std::vector<const ServedJob*> jobs() const;
     // The job with that name (the file name without extension) or path; null with the reason
@@ -85,6 +92,7 @@ private:
     void applyPending();
     // Loads, reloads or drops the job of one file; false while its flows go on.
     bool applyChange(const std::filesystem::path& file);
+    void saveFirings();
 
     ServiceContext& m_context;
     std::vector<Folder> m_folders;
@@ -92,6 +100,8 @@ private:
     std::set<std::filesystem::path> m_pending;
     // Jobs told that they are loaded again only after their flows have ended.
     std::set<std::filesystem::path> m_toldBusy;
+    // Whether the last try to save the remembered firings failed (said once until it works).
+    bool m_firingsUnsaved = false;
     int m_inotify = -1;
 };
 

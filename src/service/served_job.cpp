@@ -7,7 +7,9 @@
 #include "core/taskpool.h"
 #include "core/variable.h"
 #include "objects/events/event_immediate.h"
+#include "objects/events/event_timer.h"
 #include "platform/cp1252.h"
+#include "service/firing_state.h"
 
 #include <algorithm>
 
@@ -109,7 +111,46 @@ bool ServedJob::start() {
         fail("an object refused to start the run");
         return false;
     }
+    resumeTimers();
     return true;
+}
+
+void ServedJob::resumeTimers() {
+    m_timers.clear();
+    for (const auto& object : m_run->job().objects()) {
+        if (auto* timer = dynamic_cast<EVENT_TIMER*>(object.get())) {
+            m_timers.push_back(timer);
+        }
+    }
+    if (m_service.firings == nullptr) {
+        return;
+    }
+    const Instant now = m_service.clock.now();
+    for (EVENT_TIMER* timer : m_timers) {
+        const std::optional<Instant> last = m_service.firings->lastSlot(m_file, timer->name());
+        if (!last) {
+            continue;
+        }
+        timer->resumeAfter(*last);
+        if (!m_service.catchUp) {
+            continue;
+        }
+        if (const std::optional<Instant> missed = timer->missedSlot(now)) {
+            timer->makeUpFor(*missed);
+        }
+    }
+}
+
+void ServedJob::rememberFirings() {
+    if (m_service.firings == nullptr) {
+        return;
+    }
+    for (const EVENT_TIMER* timer : m_timers) {
+        const std::optional<Instant>& slot = timer->lastSlot();
+        if (slot && slot != m_service.firings->lastSlot(m_file, timer->name())) {
+            m_service.firings->record(m_file, timer->name(), *slot);
+        }
+    }
 }
 
 void ServedJob::fail(std::string problem) {
@@ -119,6 +160,7 @@ void ServedJob::fail(std::string problem) {
 }
 
 void ServedJob::stop() {
+    m_timers.clear();
     if (!m_run) {
         return;
     }
@@ -142,6 +184,9 @@ bool ServedJob::step() {
         m_runStart = m_service.clock.now();
     }
     const int progress = m_run->step();
+    if (progress != 0 || m_runTouched) {
+        rememberFirings(); // a timer that fired wrote a line or started a flow
+    }
     if (progress == kEndRun) {
         endRun(kOutcomeAborted);
         fail(m_run->outOfMemory() ? "the run ended for lack of memory" : "the run was aborted");

@@ -21,6 +21,8 @@
 namespace ravelin {
 
 class Catalogue;
+class EVENT_TIMER;
+class FiringState;
 class KindTable;
 class SettingsStore;
 
@@ -37,6 +39,10 @@ struct ServiceContext {
     std::function<void()> wake;
     int infoLevel = 1;    // run-information lines up to this level are written
     std::string instance; // makes run ids unique across starts of the service
+    // The timers' last firings, handed on from run to run; null when nothing is remembered.
+    FiringState* firings = nullptr;
+    // Whether a timer's slot that fell while the service was down is made up for.
+    bool catchUp = false;
     std::atomic<unsigned long long> runCounter{0};
 };
 
@@ -89,6 +95,10 @@ public:
 
 private:
     class Interface;
+    // Hands remembered firings to the timers and has missed slots made up for.
+    void resumeTimers();
+    // Records the timers' new firings.
+    void rememberFirings();
     // The id of the run under way, or of the next one.
     std::string runId() const;
     void endRun(std::string_view outcome);
@@ -115,6 +125,7 @@ private:
     std::mutex m_errorMutex;
     std::vector<std::string> m_errors;
     std::optional<LastRun> m_lastRun;
+    std::vector<EVENT_TIMER*> m_timers;
 };
 
 } // namespace ravelin

@@ -20,6 +20,9 @@ public:
     void runLine(std::string_view job, std::string_view runId, const RunInfoLine& line) override {
         const std::scoped_lock lock(mutex);
         lines.push_back(std::string(job) + " " + std::string(runId) + " " + line.key);
+        if (line.key == "TimerMadeUp" && !line.params.empty()) {
+            madeUp = line.params.front();
+        }
     }
     void runEnded(const RunSummary& summary) override {
         const std::scoped_lock lock(mutex);
@@ -44,6 +47,7 @@ public:
     std::vector<std::string> lines;
     std::vector<RunSummary> runs;
     std::vector<std::string> notices;
+    std::string madeUp; // the slot the last "TimerMadeUp" line named
 };
 
 inline constexpr char kOutPlug[] = "<PLUG Id=\"1\" Type=\"out\"/>";

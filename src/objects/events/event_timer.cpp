@@ -1,6 +1,7 @@
 #include "objects/events/event_timer.h"
 
 #include "core/date_text.h"
+#include "core/local_time.h"
 #include "core/taskpool.h"
 #include "core/varlist.h"
 #include "objects/events/timer_info.h"
@@ -8,6 +9,7 @@
 #include "xml/xml_document.h"
 
 #include <string>
+#include <utility>
 
 namespace ravelin {
 
@@ -107,12 +109,27 @@ void EVENT_TIMER::writeListElements(XmlCtlElement& element) const {
     }
 }
 
+int EVENT_TIMER::PrepareRun() {
+    m_lastSlot.reset();
+    m_makeUp.reset();
+    return WithSettings::PrepareRun();
+}
+
 int EVENT_TIMER::Poll(VARLIST& variables) {
     if (!active()) {
         return kPollNotFired;
     }
+    if (const std::optional<Instant> missed = std::exchange(m_makeUp, std::nullopt)) {
+        m_lastSlot = *missed;
+        countFiring();
+        if (createVars()) {
+            variables.setIntegerOfResult(qualifier(), kResultName, fireCount());
+        }
+        log(1, "TimerMadeUp", nullptr, {formatDateTime(localTimeAt(*missed))});
+        return kPollFired;
+    }
     const std::optional<Instant> slot = timerSlotMoment(settings(), job().clock().now());
-    if (!slot || (fireCount() > 0 && *slot == m_lastSlot)) {
+    if (!slot || *slot == m_lastSlot) {
         return kPollNotFired;
     }
     m_lastSlot = *slot;
@@ -128,7 +145,26 @@ std::optional<Instant> EVENT_TIMER::nextCandidate(Instant after) const {
     if (!active()) {
         return std::nullopt;
     }
-    return nextTimerCandidate(settings(), after, fireCount() > 0 ? &m_lastSlot : nullptr);
+    if (m_makeUp) {
+        return after + std::chrono::seconds(1);
+    }
+    return nextTimerCandidate(settings(), after, m_lastSlot ? &*m_lastSlot : nullptr);
+}
+
+std::optional<Instant> EVENT_TIMER::missedSlot(Instant now) const {
+    if (!active() || !m_lastSlot) {
+        return std::nullopt;
+    }
+    const std::optional<Instant> next = nextTimerCandidate(settings(), *m_lastSlot, &*m_lastSlot);
+    if (!next || *next > now) {
+        return std::nullopt;
+    }
+    const std::optional<Instant> slot = timerSlotMoment(settings(), *next);
+    // The slot under way now fires by itself.
+    if (!slot || slot == timerSlotMoment(settings(), now)) {
+        return std::nullopt;
+    }
+    return slot;
 }
 
 std::string EVENT_TIMER::ResultVariables() const {

@@ -10,7 +10,8 @@ namespace ravelin {
 
 // Starts its flows on a calendar schedule (see timer_schedule.h). Besides its settings it
 // remembers, during a run, the moment the slot it fired last began, so that every slot fires
-// once.
+// once. A job service, whose runs outlive no restart, hands that moment on from run to run and
+// may have a slot that fell while it was down made up for.
 class EVENT_TIMER final : public WithSettings<EVENT, TimerSettings> {
 public:
     enum PropertyId {
@@ -38,8 +39,11 @@ public:
     void ReadXml(const XmlCtlElement& element) override;
     void WriteXml(XmlCtlElement& element) const override;
 
+    // Forgets the last slot.
+    int PrepareRun() override;
     // Fires (kPollFired) when the run's clock lies in a slot that has not fired in this run,
-    // counting the firing into "TotalTimesFired" of variables and writing "TimerFired".
+    // counting the firing into "TotalTimesFired" of variables and writing "TimerFired"; or, once
+    // asked to make up for a slot, fires at once writing "TimerMadeUp" with the slot's time.
     int Poll(VARLIST& variables) override;
     // Declares the Integer "TotalTimesFired".
     std::string ResultVariables() const override;
@@ -54,11 +58,21 @@ public:
     // jump instead of stepping every second; Poll stays the judge.
     std::optional<Instant> nextCandidate(Instant after) const;
 
+    // The beginning of the slot that fired last; nullopt before the first firing.
+    const std::optional<Instant>& lastSlot() const { return m_lastSlot; }
+    // Takes slot as fired already (a firing of an earlier run), so that it does not fire again.
+    void resumeAfter(Instant slot) { m_lastSlot = slot; }
+    // The first slot after the last one that began before now, if any: a slot that was missed.
+    std::optional<Instant> missedSlot(Instant now) const;
+    // Fires at the next poll, making up for slot (see missedSlot).
+    void makeUpFor(Instant slot) { m_makeUp = slot; }
+
 private:
     void readListElements(const XmlCtlElement& element);
     void writeListElements(XmlCtlElement& element) const;
 
-    Instant m_lastSlot; // meaningful only once fireCount() > 0
+    std::optional<Instant> m_lastSlot;
+    std::optional<Instant> m_makeUp;
 };
 
 } // namespace ravelin
