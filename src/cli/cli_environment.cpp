@@ -1,5 +1,6 @@
 #include "cli/cli_environment.h"
 
+#include "core/language_choice.h"
 #include "platform/settings_store.h"
 
 #include <system_error>
@@ -10,8 +11,7 @@ namespace {
 
 Catalogue loadCatalogue(const Branding& branding) {
     const SettingsStore settings = SettingsStore::open(branding.globalRegKey);
-    const long language = settings.readLong("Settings", "ApplicationLanguage", 0);
-    return Catalogue::load(CliEnvironment::programPath().parent_path(), static_cast<int>(language));
+    return Catalogue::load(CliEnvironment::programPath().parent_path(), startLanguage(settings));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace ravelin {
 
 class CliEnvironment {
 public:
-    // Reads the branding file beside the program, the language from the user's settings and the
+    // Reads the branding file beside the program, the chosen language (or the locale's) and the
     // catalogue of that language. Nothing here fails: missing files give the defaults.
     CliEnvironment(std::ostream& out, std::ostream& err);
 

@@ -5,6 +5,7 @@
 #include "cli/console_service_log.h"
 #include "cli/interrupt_handler.h"
 #include "core/global_variables.h"
+#include "core/language_choice.h"
 #include "objects/kind_registry.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
@@ -173,10 +174,8 @@ adminFolders(CliEnvironment& env, const SettingsStore& settings, const std::stri
     if (!showFailure(loadAdminFile(content, adminFile), env.ui())) {
         return std::nullopt;
     }
-    const FolderPlaces places{
-        cp1252FromPath(std::filesystem::absolute(adminFile).parent_path()),
-        dataDirectoryFromEnvironment(settings),
-        static_cast<int>(settings.readLong("Settings", "ApplicationLanguage", 0))};
+    const FolderPlaces places{cp1252FromPath(std::filesystem::absolute(adminFile).parent_path()),
+                              dataDirectoryFromEnvironment(settings), startLanguage(settings)};
     std::vector<std::filesystem::path> folders;
     for (const FolderEntry& folder : content.folders) {
         folders.push_back(pathFromCp1252(folderDirectory(folder, places)));

@@ -111,5 +111,35 @@ TEST(CliInfo, ListsObjectsAndLinks) {
     EXPECT_NE(result.out.find("Erfolgreich? (3) -> Fehler protokollieren (1)"), std::string::npos);
 }
 
+// The messages follow the language chosen in the settings, or the locale while none is chosen.
+TEST(CliLanguage, ChosenLanguageOrTheLocales) {
+    const TemporaryFolder folder;
+    const std::string missing = (folder.path() / "missing.atp").string();
+    const std::string german = "Die Datei " + missing + " existiert nicht.";
+    const std::string english = "The file " + missing + " does not exist.";
+    const std::string chosenEnglish = "RAVELIN_USER_CONFIG_DIR=" + (folder.path() / "en").string();
+    folder.write("en/Software/Tarnis Software/Varnholt/settings.ini",
+                 "[Settings]\nApplicationLanguage=44\n");
+    struct Case {
+        std::vector<std::string> environment;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, german}, // the tests' locale is German
+        {{"LANG=en_US.UTF-8"}, english},
+        {{"LANG=C"}, english},
+        {{"LANG=en_US.UTF-8", "LC_MESSAGES=de_AT.UTF-8"}, german},
+        {{"LANG=de_DE.UTF-8", "LC_ALL=C.UTF-8"}, english},
+        {{"LANG=de_DE.UTF-8", chosenEnglish}, english},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome result = runCliBinary({"run", missing}, c.environment);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_NE(result.err.find(c.expected), std::string::npos)
+            << testing::PrintToString(c.environment) << '\n'
+            << result.err;
+    }
+}
+
 } // namespace
 } // namespace ravelin

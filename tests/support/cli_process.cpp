@@ -22,6 +22,26 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::string_view variableName(std::string_view entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+// This process's environment with entries ("NAME=value") set, later ones replacing earlier ones
+// and the inherited ones of their name.
+std::vector<std::string> withVariables(const std::vector<std::string>& entries) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        result.emplace_back(*entry);
+    }
+    for (const std::string& entry : entries) {
+        std::erase_if(result, [&](const std::string& old) {
+            return variableName(old) == variableName(entry);
+        });
+        result.push_back(entry);
+    }
+    return result;
+}
+
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
     for (std::string& text : texts) {
@@ -38,13 +58,13 @@ CliOutcome runCli(const std::vector<std::string>& args,
     const std::string binary = std::string(RAVELIN_BIN_DIR) + "/ravelin-cli";
     std::vector<std::string> argv{binary};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> envp;
-    for (char** entry = environ; *entry; ++entry) {
-        envp.emplace_back(*entry);
-    }
-    envp.push_back("RAVELIN_USER_CONFIG_DIR=" + (scratch.path() / "user").string());
-    envp.push_back("RAVELIN_MACHINE_CONFIG_DIR=" + (scratch.path() / "machine").string());
-    envp.insert(envp.end(), extraEnvironment.begin(), extraEnvironment.end());
+    // Without a language chosen the program follows the locale: German, whatever the host's.
+    std::vector<std::string> own{"RAVELIN_USER_CONFIG_DIR=" + (scratch.path() / "user").string(),
+                                 "RAVELIN_MACHINE_CONFIG_DIR=" +
+                                     (scratch.path() / "machine").string(),
+                                 "LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"};
+    own.insert(own.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<std::string> envp = withVariables(own);
 
     const auto outPath = scratch.path() / "out";
     const auto errPath = scratch.path() / "err";
