@@ -224,7 +224,8 @@ private:
 // What systemctl status shows: how many jobs are served and what they do.
 std::string statusText(const JobService& service) {
     const ServiceCounts counts = service.counts();
-    std::string text = "serving " + std::to_string(counts.jobs - counts.failed) + " jobs";
+    const std::size_t served = counts.jobs - counts.failed;
+    std::string text = "serving " + std::to_string(served) + (served == 1 ? " job" : " jobs");
     if (counts.running > 0) {
         text += ", " + std::to_string(counts.running) + " running";
     }

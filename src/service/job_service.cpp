@@ -29,6 +29,11 @@ timespec toTimespec(std::chrono::nanoseconds span) {
     return {static_cast<std::time_t>(whole.count()), static_cast<long>((span - whole).count())};
 }
 
+// "1 job", "2 jobs"
+std::string counted(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 } // namespace
 
 bool isJobFileName(const std::filesystem::path& name) {
@@ -70,8 +75,8 @@ void JobService::start() {
     });
     m_context.log.notice(
         NoticeLevel::Info, "",
-        "serving " + std::to_string(m_jobs.size() - failed) + " jobs of " +
-            std::to_string(m_folders.size()) + " folders" +
+        "serving " + counted(m_jobs.size() - failed, "job") + " of " +
+            counted(m_folders.size(), "folder") +
             (failed > 0 ? ", " + std::to_string(failed) + " failed to load" : std::string()));
 }
 
@@ -194,8 +199,18 @@ bool JobService::applyChange(const std::filesystem::path& file) {
     const auto folder = std::find_if(m_folders.begin(), m_folders.end(),
                                      [&](const Folder& f) { return f.path == file.parent_path(); });
     std::error_code error;
-    const bool present = folder != m_folders.end() && folder->watch >= 0 &&
-                         std::filesystem::is_regular_file(file, error);
+    const auto status = std::filesystem::status(file, error);
+    const bool present =
+        folder != m_folders.end() && folder->watch >= 0 && std::filesystem::exists(status);
+    if (present && !std::filesystem::is_regular_file(status)) {
+        // A pipe or device would block or never end when read; a folder is no job.
+        m_context.log.notice(NoticeLevel::Warning, file.stem().string(),
+                             "skipped: " + file.string() + " is not a regular file");
+        if (job != nullptr) {
+            m_jobs.erase(known);
+        }
+        return true;
+    }
     if (!present) {
         if (job != nullptr) {
             m_context.log.notice(NoticeLevel::Info, job->name(), "removed");

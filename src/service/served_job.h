@@ -90,6 +90,8 @@ public:
     // Fires the job's active immediate starts at the next step; false when it has none.
     bool requestStart();
     const std::optional<LastRun>& lastRun() const { return m_lastRun; }
+    // When the run under way began; nullopt while none is.
+    std::optional<Instant> runningSince() const { return busy() ? m_runStart : std::nullopt; }
     // The started run (tests; timers of the missed-firing check). Null unless started.
     JobRun* run() { return m_run.get(); }
 

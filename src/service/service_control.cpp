@@ -21,11 +21,14 @@ std::string momentField(const std::optional<Instant>& moment) {
 }
 
 std::string statusLine(const ServedJob& job) {
-    const std::optional<LastRun>& last = job.lastRun();
+    const std::optional<Instant> since = job.runningSince();
+    const std::optional<LastRun>& last = since ? std::nullopt : job.lastRun();
     const std::vector<std::string> columns{
         field(job.name()),
         std::string(stateWord(job.state())),
-        momentField(last ? std::optional(last->start) : std::nullopt),
+        momentField(since  ? since
+                    : last ? std::optional(last->start)
+                           : std::nullopt),
         momentField(last ? std::optional(last->end) : std::nullopt),
         field(last ? last->outcome : ""),
         field(last ? joinTexts(last->returnCodes, ",") : ""),

@@ -2,7 +2,8 @@
 
 // What the job service answers on its control socket.
 //   status         one line per job: NAME, STATE, LAST START, LAST END, OUTCOME, RETURN CODES,
-//                  NEXT FIRING, FILE and PROBLEM, separated by tabs ("-" for nothing)
+//                  NEXT FIRING, FILE and PROBLEM, separated by tabs ("-" for nothing); while
+//                  a run is under way, LAST START is its start and LAST END "-"
 //   start-job JOB  fires the job's immediate starts now
 //   reload         looks at every folder again and loads every job again
 

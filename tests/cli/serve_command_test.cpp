@@ -191,7 +191,7 @@ private:
 TEST(CliServe, TellsTheServiceManager) {
     NotificationSocket manager;
     ServedFolder served({"NOTIFY_SOCKET=" + manager.path(), "WATCHDOG_USEC=400000"});
-    EXPECT_EQ(manager.waitFor("READY=1"), "READY=1\nSTATUS=serving 1 jobs, 1 failed to load");
+    EXPECT_EQ(manager.waitFor("READY=1"), "READY=1\nSTATUS=serving 1 job, 1 failed to load");
     EXPECT_EQ(manager.waitFor("WATCHDOG=1"), "WATCHDOG=1");
     EXPECT_EQ(manager.waitFor("WATCHDOG=1"), "WATCHDOG=1"); // again while it rests
     EXPECT_EQ(served.process().stop(), 0);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <poll.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -70,10 +71,13 @@ TEST(JobService, BadFilesAreReportedAndPickedUpWhenMended) {
     ServiceFixture f;
     f.folder.write("daily.atp", dailyJob("09:00:00"));
     f.folder.write("broken.atp", "<TASKPOOL");
+    ASSERT_EQ(::mkfifo((f.folder.path() / "pipe.atp").c_str(), 0600), 0);
     JobService service(f.context, {f.folder.path(), f.folder.path() / "missing"});
     service.start();
     EXPECT_TRUE(f.log.noticed("broken: the job cannot be loaded"));
     EXPECT_TRUE(f.log.noticed("missing cannot be watched"));
+    EXPECT_TRUE(f.log.noticed("pipe: skipped"));
+    EXPECT_EQ(jobNamed(service, "pipe"), nullptr);
     EXPECT_EQ(jobNamed(service, "broken")->state(), ServedState::Failed);
     EXPECT_EQ(jobNamed(service, "daily")->state(), ServedState::Waiting);
 
@@ -138,6 +142,35 @@ TEST(JobService, ChangedJobIsLoadedAgainOnceItsFlowEnded) {
     EXPECT_EQ(f.log.runs[0].outcome, "ok");
     EXPECT_EQ(f.log.runs[0].returnCodes, std::vector<std::string>{"Ok"});
     EXPECT_EQ(jobNamed(service, "slow")->state(), ServedState::Waiting);
+}
+
+TEST(JobService, AFlowThatNeverEndsHoldsUpNoOtherJob) {
+    ServiceFixture f;
+    f.folder.write("endless.atp",
+                   job(element("IMMEDIATE", "Start", kOutPlug) +
+                           element("RUN", "Wait", std::string(kInPlug),
+                                   "<Application>sleep</Application><Mode>wait</Mode>"
+                                   "<Parameters>3</Parameters>"),
+                       link("Start", "Wait")));
+    f.folder.write("daily.atp", dailyJob("09:00:00"));
+    {
+        JobService service(f.context, {f.folder.path()});
+        service.start();
+        std::string error;
+        ASSERT_TRUE(service.findJob("endless", error)->requestStart());
+        ServiceFixture::settle(service);
+        f.clock.set(localMoment(2027, 3, 1, 9, 0, 1));
+        ServiceFixture::settle(service);
+        ASSERT_EQ(f.log.runs.size(), 1U);
+        EXPECT_EQ(f.log.runs[0].job, "daily");
+        const ServedJob* endless = jobNamed(service, "endless");
+        EXPECT_EQ(endless->state(), ServedState::Running);
+        EXPECT_EQ(endless->runningSince(), localMoment(2027, 3, 1, 8, 0));
+    }
+    // Ending the service ends the flow, and says so.
+    ASSERT_EQ(f.log.runs.size(), 2U);
+    EXPECT_EQ(f.log.runs[1].job, "endless");
+    EXPECT_EQ(f.log.runs[1].outcome, "stopped");
 }
 
 } // namespace

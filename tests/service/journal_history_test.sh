@@ -74,7 +74,7 @@ for field in RAVELIN_JOB=asked RAVELIN_OBJECT=Start RAVELIN_LEVEL=1 SYSLOG_IDENT
     grep -qx "$field" <<<"$fields" || fail "$field missing in: $fields"
 done
 # Notices are entries too: the start of the service says what it serves.
-journalctl -D /run/log/journal -o cat SYSLOG_IDENTIFIER=ravelin | grep -q "serving 1 jobs" ||
+journalctl -D /run/log/journal -o cat SYSLOG_IDENTIFIER=ravelin | grep -q "serving 1 job" ||
     fail "no start notice"
 # Without a journal to read, history says so.
 if history_output=$("$bin/ravelin-cli" history --directory "$scratch/none" 2>&1); then
