@@ -3,12 +3,11 @@
 #include "core/taskpool.h"
 #include "editor/job_editor.h"
 #include "platform/cp1252.h"
-#include "shell/execute_window.h"
-#include "shell/icons.h"
-#include "shell/level_dialog.h"
-#include "shell/qt_text.h"
-#include "shell/shell_environment.h"
-#include "shell/shell_strings.h"
+#include "widgets/icons.h"
+#include "widgets/level_dialog.h"
+#include "widgets/qt_text.h"
+#include "widgets/shell_environment.h"
+#include "widgets/shell_strings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -591,13 +590,16 @@ void AdminWindow::runJob(const Selected& item) {
     }
     const std::string path = m_model.jobPath(static_cast<std::size_t>(item.folder),
                                              static_cast<std::size_t>(item.index));
-    auto* run = new ExecuteWindow(m_env, pathFromCp1252(path), window());
+    emit runRequested(pathFromCp1252(path));
+}
+
+void AdminWindow::runStarted() {
     setEnabled(false);
-    connect(run, &QObject::destroyed, this, [this] {
-        setEnabled(true);
-        m_tree->setFocus();
-    });
-    run->show();
+}
+
+void AdminWindow::runEnded() {
+    setEnabled(true);
+    m_tree->setFocus();
 }
 
 bool AdminWindow::save() {

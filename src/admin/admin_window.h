@@ -41,6 +41,10 @@ public:
     void refreshStatus();
     // Shows the tree's fixed captions in the current language.
     void retranslate();
+    // The frame opened the run asked for by runRequested: the window takes no input until
+    // runEnded.
+    void runStarted();
+    void runEnded();
 
     AdminModel& model() { return m_model; }
     QTreeWidget* tree() const { return m_tree; }
@@ -52,6 +56,8 @@ public:
 signals:
     void pathChanged(const QString& path);
     void statusText(int field, const QString& text);
+    // Run the job file at that path (saved just before); the frame opens the run window.
+    void runRequested(const std::filesystem::path& job);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

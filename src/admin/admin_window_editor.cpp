@@ -6,8 +6,8 @@
 #include "core/taskpool.h"
 #include "dialogs/dialog_context.h"
 #include "editor/job_editor.h"
-#include "shell/qt_text.h"
-#include "shell/shell_environment.h"
+#include "widgets/qt_text.h"
+#include "widgets/shell_environment.h"
 
 #include <QSplitter>
 #include <QStackedWidget>

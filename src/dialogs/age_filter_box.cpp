@@ -5,7 +5,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/dialog_widgets.h"
 #include "objects/files/file_set.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

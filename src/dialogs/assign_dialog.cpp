@@ -3,7 +3,7 @@
 #include "core/comparison.h"
 #include "core/result_variables.h"
 #include "dialogs/dialog_fields.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 #include "core/comparison_operators.h"
 #include "core/condition_list.h"
 #include "dialogs/dialog_widgets.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

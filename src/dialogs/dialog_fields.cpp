@@ -3,7 +3,7 @@
 #include "core/catalogue.h"
 #include "core/time_units.h"
 #include "dialogs/dialog_widgets.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 #include "core/catalogue.h"
 #include "dialogs/dialog_context.h"
 #include "platform/settings_store.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "dialogs/age_filter_box.h"
 #include "dialogs/name_list_editor.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

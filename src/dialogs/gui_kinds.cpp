@@ -22,7 +22,7 @@
 #include "dialogs/write_file_dialog.h"
 #include "dialogs/write_log_dialog.h"
 #include "dialogs/xml_dialog.h"
-#include "shell/icons.h"
+#include "widgets/icons.h"
 
 namespace ravelin {
 

@@ -1,7 +1,7 @@
 #include "dialogs/list_editor.h"
 
-#include "shell/list_columns.h"
-#include "shell/qt_text.h"
+#include "widgets/list_columns.h"
+#include "widgets/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 
 #include "core/user_interface.h"
 #include "dialogs/dialog_widgets.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>

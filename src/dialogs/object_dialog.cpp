@@ -8,7 +8,7 @@
 #include "core/taskpool.h"
 #include "core/user_interface.h"
 #include "dialogs/dialog_widgets.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>

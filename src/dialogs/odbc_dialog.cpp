@@ -2,7 +2,7 @@
 
 #include "core/comparison.h"
 #include "dialogs/dialog_fields.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "dialogs/receive_mail_dialog.h"
 
 #include "dialogs/dialog_fields.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

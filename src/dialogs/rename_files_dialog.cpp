@@ -4,7 +4,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/name_list_editor.h"
 #include "dialogs/pair_list_editor.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 #include "core/user_interface.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/pair_list_editor.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/dialog_widgets.h"
 #include "servicepicker/service_picker.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

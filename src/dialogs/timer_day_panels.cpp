@@ -1,7 +1,7 @@
 #include "dialogs/timer_day_panels.h"
 
 #include "dialogs/dialog_widgets.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

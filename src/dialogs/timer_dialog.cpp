@@ -1,7 +1,7 @@
 #include "dialogs/timer_dialog.h"
 
 #include "dialogs/dialog_widgets.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -4,7 +4,7 @@
 #include "core/taskpool.h"
 #include "editor/plug_geometry.h"
 #include "platform/settings_store.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QPaintEvent>
 #include <QPainter>

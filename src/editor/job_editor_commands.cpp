@@ -5,7 +5,7 @@
 #include "core/user_interface.h"
 #include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "core/taskpool.h"
 #include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
-#include "shell/icons.h"
-#include "shell/qt_text.h"
+#include "widgets/icons.h"
+#include "widgets/qt_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

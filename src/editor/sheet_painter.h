@@ -4,7 +4,7 @@
 // Only what lies in the visible area is drawn, so a large job costs what the window shows.
 // Coordinates are sheet pixels: the caller translates the painter by the scroll offset.
 
-#include "dialogs/object_painter.h"
+#include "editor/object_painter.h"
 #include "editor/sheet_scale.h"
 
 #include <QRect>

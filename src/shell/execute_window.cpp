@@ -1,10 +1,10 @@
 #include "shell/execute_window.h"
 
-#include "shell/level_dialog.h"
-#include "shell/list_columns.h"
-#include "shell/qt_text.h"
-#include "shell/shell_environment.h"
-#include "shell/shell_strings.h"
+#include "widgets/level_dialog.h"
+#include "widgets/list_columns.h"
+#include "widgets/qt_text.h"
+#include "widgets/shell_environment.h"
+#include "widgets/shell_strings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "core/branding.h"
 #include "platform/settings_store.h"
 #include "shell/main_window.h"
-#include "shell/shell_environment.h"
+#include "widgets/shell_environment.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -7,14 +7,14 @@
 #include "objects/kind_registry.h"
 #include "platform/cp1252.h"
 #include "shell/execute_window.h"
-#include "shell/icons.h"
-#include "shell/qt_text.h"
 #include "shell/settings_dialog.h"
-#include "shell/shell_environment.h"
-#include "shell/shell_strings.h"
 #include "shell/user_guide.h"
 #include "uibars/command_bar.h"
 #include "uibars/status_fields.h"
+#include "widgets/icons.h"
+#include "widgets/qt_text.h"
+#include "widgets/shell_environment.h"
+#include "widgets/shell_strings.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -167,6 +167,8 @@ AdminWindow* MainWindow::addChild(AdminWindow* admin) {
     QMdiSubWindow* window = m_mdi->addSubWindow(admin);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(admin, &AdminWindow::pathChanged, window, &QWidget::setWindowTitle);
+    connect(admin, &AdminWindow::runRequested, this,
+            [this, admin](const std::filesystem::path& job) { runJob(admin, job); });
     connect(admin, &AdminWindow::statusText, this, [this, window](int field, const QString& text) {
         if (m_mdi->currentSubWindow() == window) {
             m_status->setFieldText(field, text);
@@ -185,6 +187,13 @@ AdminWindow* MainWindow::addChild(AdminWindow* admin) {
         window->show();
     }
     return admin;
+}
+
+void MainWindow::runJob(AdminWindow* admin, const std::filesystem::path& job) {
+    auto* run = new ExecuteWindow(m_env, job, this);
+    admin->runStarted();
+    connect(run, &QObject::destroyed, admin, &AdminWindow::runEnded);
+    run->show();
 }
 
 void MainWindow::childActivated(QMdiSubWindow* window) {

@@ -82,6 +82,8 @@ private:
     void applyWindowSettings();
     void storeWindowSettings();
     AdminWindow* addChild(AdminWindow* admin);
+    // Opens the run window for a job of that administration, which waits until it closes.
+    void runJob(AdminWindow* admin, const std::filesystem::path& job);
     // Clears the status fields and lets the newly active child fill them.
     void childActivated(QMdiSubWindow* window);
     // Opens an entry of the recent list; an entry whose file is gone leaves the list.

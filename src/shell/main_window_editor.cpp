@@ -3,9 +3,9 @@
 #include "admin/admin_window.h"
 #include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
-#include "shell/icons.h"
 #include "shell/main_window.h"
-#include "shell/shell_environment.h"
+#include "widgets/icons.h"
+#include "widgets/shell_environment.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
 #include "shell/run_user_interface.h"
 
-#include "shell/gui_user_interface.h"
+#include "widgets/gui_user_interface.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

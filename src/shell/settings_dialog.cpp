@@ -1,7 +1,7 @@
 #include "shell/settings_dialog.h"
 
-#include "shell/shell_environment.h"
-#include "shell/shell_strings.h"
+#include "widgets/shell_environment.h"
+#include "widgets/shell_strings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 #include "editor/job_editor.h"
 #include "gui/gui_fixture.h"
 #include "gui/modal_answer.h"
-#include "shell/level_dialog.h"
+#include "widgets/level_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>

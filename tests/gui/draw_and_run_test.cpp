@@ -17,7 +17,8 @@
 #include "gui/modal_answer.h"
 #include "objects/kind_registry.h"
 #include "shell/execute_window.h"
-#include "shell/qt_text.h"
+#include "shell/main_window.h"
+#include "widgets/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -212,11 +213,13 @@ protected:
 };
 
 TEST_F(DrawAndRunTest, ABackupJobDrawnByHandUndoesRedoesCopiesAndRuns) {
-    AdminWindow window(*env);
-    ASSERT_TRUE(window.loadFile(adminFile));
-    window.resize(1600, 1000);
-    window.show();
-    JobEditor* editor = openJob(window, QStringLiteral("alpha"));
+    // In the frame, which opens the run the administration asks for.
+    MainWindow frame(*env);
+    AdminWindow* window = frame.openAdministration(adminFile);
+    ASSERT_NE(window, nullptr);
+    frame.resize(1600, 1000);
+    frame.show();
+    JobEditor* editor = openJob(*window, QStringLiteral("alpha"));
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->job().objectCount(), 0u);
 
@@ -252,11 +255,11 @@ TEST_F(DrawAndRunTest, ABackupJobDrawnByHandUndoesRedoesCopiesAndRuns) {
     // Copied whole into the second job, which the administration then saves.
     editor->command(CommandId::SelectAll);
     editor->command(CommandId::Copy);
-    JobEditor* second = openJob(window, QStringLiteral("beta"));
+    JobEditor* second = openJob(*window, QStringLiteral("beta"));
     ASSERT_NE(second, nullptr);
     second->command(CommandId::Paste);
     EXPECT_EQ(second->job().objectCount(), 5u);
-    ASSERT_TRUE(window.command(CommandId::Save));
+    ASSERT_TRUE(window->command(CommandId::Save));
 
     TASKPOOL saved(standardKinds());
     ASSERT_TRUE(loadJobFile(saved, folder.path() / "jobs" / "beta.atp").ok());
@@ -267,8 +270,8 @@ TEST_F(DrawAndRunTest, ABackupJobDrawnByHandUndoesRedoesCopiesAndRuns) {
     EXPECT_EQ(drawingText(jobText(saved, false)), drawingText(drawn));
 
     // Run from the administration: the text files are backed up and the true branch logs it.
-    window.command(CommandId::Run);
-    QPointer<ExecuteWindow> run = window.findChild<ExecuteWindow*>();
+    window->command(CommandId::Run);
+    QPointer<ExecuteWindow> run = frame.findChild<ExecuteWindow*>();
     ASSERT_FALSE(run.isNull());
     const auto log = base / "sicherung.log";
     EXPECT_TRUE(waitFor([&] {
@@ -278,10 +281,10 @@ TEST_F(DrawAndRunTest, ABackupJobDrawnByHandUndoesRedoesCopiesAndRuns) {
     EXPECT_TRUE(std::filesystem::exists(base / "sicherung" / "berichte" / "b.txt"));
     EXPECT_FALSE(std::filesystem::exists(base / "sicherung" / "c.log"));
     EXPECT_FALSE(std::filesystem::exists(base / "fehler.log"));
-    EXPECT_FALSE(window.isEnabled()) << "the administration waits for the run";
+    EXPECT_FALSE(window->isEnabled()) << "the administration waits for the run";
     run->close();
     ASSERT_TRUE(waitFor([&] { return run.isNull(); }));
-    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(window->isEnabled());
 }
 
 } // namespace

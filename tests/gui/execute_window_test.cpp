@@ -1,9 +1,9 @@
 #include "gui/gui_fixture.h"
 #include "gui/modal_answer.h"
-#include "shell/break_point_dialog.h"
 #include "shell/execute_window.h"
 #include "shell/run_user_interface.h"
 #include "support/recording_user_interface.h"
+#include "widgets/break_point_dialog.h"
 
 #include <QComboBox>
 #include <QPointer>

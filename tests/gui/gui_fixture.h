@@ -4,8 +4,8 @@
 // with a few menu texts in both languages, and helpers that wait for the event loop.
 
 #include "platform/settings_store.h"
-#include "shell/shell_environment.h"
 #include "support/temporary_folder.h"
+#include "widgets/shell_environment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "admin/admin_window.h"
 #include "dialogs/gui_kinds.h"
 #include "gui/gui_fixture.h"
-#include "shell/icons.h"
 #include "shell/main_window.h"
 #include "uibars/command_bar.h"
+#include "widgets/icons.h"
 
 #include <QImage>
 #include <QTreeWidget>

@@ -10,7 +10,7 @@
 #include "platform/settings_store.h"
 #include "shell/execute_window.h"
 #include "shell/main_window.h"
-#include "shell/shell_environment.h"
+#include "widgets/shell_environment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "shell/shell_environment.h"
+#include "widgets/shell_environment.h"
 
 #include "admin/model/folder_places.h"
 #include "objects/kind_registry.h"
 #include "servicepicker/service_picker.h"
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,10 +1,10 @@
-#include "dialogs/object_painter.h"
+#include "editor/object_painter.h"
 
 #include "core/object.h"
 #include "dialogs/gui_kinds.h"
 #include "editor/plug_geometry.h"
-#include "shell/icons.h"
-#include "shell/qt_text.h"
+#include "widgets/icons.h"
+#include "widgets/qt_text.h"
 
 #include <QHash>
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include "core/clock.h"
 #include "core/global_variables.h"
 #include "platform/settings_store.h"
-#include "shell/gui_user_interface.h"
+#include "widgets/gui_user_interface.h"
 
 #include <QString>
 #include <QTranslator>

@@ -1,8 +1,8 @@
-#include "shell/gui_user_interface.h"
+#include "widgets/gui_user_interface.h"
 
 #include "core/catalogue.h"
-#include "shell/break_point_dialog.h"
-#include "shell/qt_text.h"
+#include "widgets/break_point_dialog.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "shell/list_columns.h"
+#include "widgets/list_columns.h"
 
 #include <QTreeWidget>
 

@@ -1,9 +1,9 @@
-#include "shell/break_point_dialog.h"
+#include "widgets/break_point_dialog.h"
 
 #include "core/catalogue.h"
-#include "shell/list_columns.h"
-#include "shell/qt_text.h"
-#include "shell/shell_strings.h"
+#include "widgets/list_columns.h"
+#include "widgets/qt_text.h"
+#include "widgets/shell_strings.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

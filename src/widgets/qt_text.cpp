@@ -1,4 +1,4 @@
-#include "shell/qt_text.h"
+#include "widgets/qt_text.h"
 
 #include "core/catalogue.h"
 #include "platform/cp1252.h"
