@@ -2,7 +2,7 @@
 # The job service at rest and reacting: it serves JOBS timer jobs (default 1,000), each firing
 # daily at a moment hours away, for SECONDS (default 30) and reports its CPU time and resident
 # memory; then it changes one job file and measures how long until the service has loaded it
-# again (its status shows the new file's timer). Usage:
+# again (its status shows the new file's timer). It also says how long loading the jobs took. Usage:
 #   bench/service_idle.sh [BUILD_DIR] [JOBS] [SECONDS]
 # Targets: under 1% of one core and 50 MB while idle; a changed file picked up within 1 s.
 set -euo pipefail
@@ -36,6 +36,7 @@ for i in $(seq "$jobs"); do
     job "job$i" "$(date -d "+$((2 + i % 20)) hours" +%H:%M:%S)" >"$scratch/jobs/job$i.atp"
 done
 
+loadStart=$(date +%s.%N)
 RAVELIN_USER_CONFIG_DIR="$scratch/user" RAVELIN_MACHINE_CONFIG_DIR="$scratch/machine" \
     "$cli" serve --log console --runtime-dir "$scratch/run" --state-dir "$scratch/state" \
     "$scratch/jobs" >/dev/null 2>"$scratch/serve.log" &
@@ -44,6 +45,8 @@ until [[ -S "$scratch/run/control" ]]; do sleep 0.05; done
 until "$cli" service status --tabs --runtime-dir "$scratch/run" | grep -q "^job$jobs	"; do
     sleep 0.1
 done
+awk -v a="$loadStart" -v b="$(date +%s.%N)" -v n="$jobs" \
+    'BEGIN { printf "%d jobs loaded and answering after %.2f s\n", n, b - a }'
 
 ticks() { awk '{ print $14 + $15 }' /proc/"$serve"/stat; }
 hz=$(getconf CLK_TCK)

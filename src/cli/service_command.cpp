@@ -1,12 +1,12 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_environment.h"
 #include "service/control_socket.h"
+#include "service/service_status.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iomanip>
 #include <ostream>
-#include <sstream>
 
 namespace ravelin {
 
@@ -29,32 +29,22 @@ constexpr std::string_view kUsage =
     "Exit status: 0 when the service did what was asked, 1 when it refused or cannot be\n"
     "reached, 2 for bad arguments.\n";
 
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
-
-// The status lines as a table: job, state, last run, outcome, next firing; failed jobs with
-// their reason below.
+// The status lines as a table: job, state, last run, outcome, next firing; jobs that are not
+// served with their reason below.
 void printStatus(std::ostream& out, const std::vector<std::string>& lines) {
-    const std::vector<std::string> heading{"JOB",     "STATE",        "LAST START", "LAST END",
-                                           "OUTCOME", "RETURN CODES", "NEXT FIRING"};
-    std::vector<std::vector<std::string>> rows{heading};
+    const auto dash = [](const std::string& text) { return text.empty() ? "-" : text; };
+    std::vector<std::vector<std::string>> rows{
+        {"JOB", "STATE", "LAST START", "LAST END", "OUTCOME", "RETURN CODES", "NEXT FIRING"}};
     std::vector<std::pair<std::string, std::string>> problems;
     for (const std::string& line : lines) {
-        std::vector<std::string> fields = splitTabs(line);
-        fields.resize(9, "-");
-        if (fields[8] != "-") {
-            problems.emplace_back(fields[0], fields[8]);
+        const ServedJobStatus job = parseStatusLine(line);
+        rows.push_back({job.name, job.state, dash(job.lastStart), dash(job.lastEnd),
+                        dash(job.outcome), dash(job.returnCodes), dash(job.nextFiring)});
+        if (!job.problem.empty()) {
+            problems.emplace_back(job.name, job.problem);
         }
-        fields.resize(heading.size());
-        rows.push_back(std::move(fields));
     }
-    std::vector<std::size_t> widths(heading.size(), 0);
+    std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {
         for (std::size_t column = 0; column < row.size(); ++column) {
             widths[column] = std::max(widths[column], row[column].size());
