@@ -22,7 +22,8 @@ bool StatusFields::addField(const QString& layout) {
     }
     auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("field%1").arg(id));
-    addWidget(label, width);
+    // Permanent, so that a tool tip's status text does not hide the fields.
+    addPermanentWidget(label, width);
     m_fields.emplace(id, label);
     return true;
 }
