@@ -6,6 +6,7 @@
 #include "widgets/icons.h"
 #include "widgets/level_dialog.h"
 #include "widgets/qt_text.h"
+#include "widgets/save_question.h"
 #include "widgets/shell_environment.h"
 #include "widgets/shell_strings.h"
 
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
@@ -41,6 +43,18 @@ constexpr int kMinimumInfoRoom = 50; // pixels it leaves the information pane wi
 constexpr int kChooseFolderTitle = 3006;
 constexpr int kObjectsField = 500;
 constexpr int kSelectedField = 501;
+
+// The path a save dialog chose, ending in the extension of the filter chosen with it ("*.eax"
+// in "Administration (*.eax)") unless it ends in it already: "second" is saved as "second.eax".
+QString withFilterExtension(const QString& path, const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral(R"(\*(\.[^\s;*?)]+))"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    if (path.isEmpty() || !match.hasMatch() ||
+        path.endsWith(match.captured(1), Qt::CaseInsensitive)) {
+        return path;
+    }
+    return path + match.captured(1);
+}
 
 // Hands the events of a watched widget to a function before the widget sees them.
 class EventHook : public QObject {
@@ -357,6 +371,9 @@ void AdminWindow::labelEdited(QTreeWidgetItem* item) {
 }
 
 bool AdminWindow::command(CommandId id) {
+    if (m_runOpen) {
+        return false; // the run reads the job and its folder
+    }
     switch (id) {
     case Close:
         if (QWidget* frame = parentWidget()) {
@@ -594,10 +611,12 @@ void AdminWindow::runJob(const Selected& item) {
 }
 
 void AdminWindow::runStarted() {
+    m_runOpen = true;
     setEnabled(false);
 }
 
 void AdminWindow::runEnded() {
+    m_runOpen = false;
     setEnabled(true);
     m_tree->setFocus();
 }
@@ -612,9 +631,12 @@ bool AdminWindow::save() {
 bool AdminWindow::saveAs() {
     SettingsStore& settings = m_env.settings();
     const QString start = toQString(settings.readString("LastUsed", "Administration", ""));
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, m_env.text(shellstring::kSaveAdminTitle), start,
-        dialogFilter(m_env.text(shellstring::kSaveAdminFilter, "(*.eax)|*.eax|")));
+    QString filter;
+    const QString chosen = withFilterExtension(
+        QFileDialog::getSaveFileName(
+            this, m_env.text(shellstring::kSaveAdminTitle), start,
+            dialogFilter(m_env.text(shellstring::kSaveAdminFilter, "(*.eax)|*.eax|")), &filter),
+        filter);
     if (chosen.isEmpty()) {
         return false;
     }
@@ -631,30 +653,38 @@ bool AdminWindow::saveAs() {
 bool AdminWindow::mayClose() {
     // A job that cannot be written (its folder vanished, the disk is full) keeps the window open
     // unless the user agrees to lose its changes; the failure itself has been shown.
-    if (TASKPOOL* job = m_model.openJobDocument();
-        job && !m_model.saveOpenJob() && !m_env.ui().questionBox("DiscardJobChanges")) {
+    TASKPOOL* job = m_model.openJobDocument();
+    const bool jobUnsaved = job != nullptr && !m_model.saveOpenJob();
+    if (jobUnsaved && !m_env.ui().questionBox("DiscardJobChanges")) {
         return false;
     }
-    closeEditor();
-    if (TASKPOOL* job = m_model.openJobDocument()) {
-        job->setModified(false); // agreed to lose them
+    if (jobUnsaved) {
+        job->setModified(false); // agreed to lose them; the administration's save leaves them be
     }
-    m_model.leaveJob();
-    if (!m_model.changed()) {
-        return true;
+    if (m_model.changed()) {
+        const auto answer = askToSave(m_env, "SaveAdminChanges");
+        if (answer == SaveAnswer::Cancel || (answer == SaveAnswer::Save && !save())) {
+            if (jobUnsaved) {
+                job->setModified(true); // still open, still unsaved
+            }
+            return false;
+        }
     }
-    if (!m_env.ui().questionBox("SaveAdminChanges")) {
-        return true;
-    }
-    return save();
+    m_closeAgreed = true;
+    return true;
 }
 
 void AdminWindow::closeEvent(QCloseEvent* event) {
-    if (mayClose()) {
-        event->accept();
-    } else {
+    if (!m_closeAgreed && !mayClose()) {
         event->ignore();
+        return;
     }
+    closeEditor();
+    if (TASKPOOL* job = m_model.openJobDocument()) {
+        job->setModified(false); // saved, or agreed to lose
+    }
+    m_model.leaveJob();
+    event->accept();
 }
 
 void AdminWindow::showXml(std::size_t folder, std::size_t job) {

@@ -34,17 +34,21 @@ public:
     // item commands of the tree, and the open job's editor commands. False for a command the
     // window does not know.
     bool command(CommandId id);
-    // Asks "SaveAdminChanges" when changed; false keeps the window open.
+    // Saves the open job and, when the administration changed, asks "SaveAdminChanges": Yes
+    // saves, No discards, Cancel keeps the window open (false). Nothing closes yet: a true answer
+    // is kept for the close that follows, until forgetCloseAnswer.
     bool mayClose();
+    void forgetCloseAnswer() { m_closeAgreed = false; }
     // Sends the texts of the status fields (500, 501) through statusText, for the frame to show
     // while this window is active.
     void refreshStatus();
     // Shows the tree's fixed captions in the current language.
     void retranslate();
-    // The frame opened the run asked for by runRequested: the window takes no input until
-    // runEnded.
+    // The frame opened the run asked for by runRequested: the window takes no input and no
+    // command, and asks for no other run, until runEnded.
     void runStarted();
     void runEnded();
+    bool runOpen() const { return m_runOpen; }
 
     AdminModel& model() { return m_model; }
     QTreeWidget* tree() const { return m_tree; }
@@ -123,6 +127,8 @@ private:
     // The tree, not the job editor, had the focus last within this window: copy and paste from
     // the frame then mean jobs rather than objects.
     bool m_treeFocused = true;
+    bool m_runOpen = false;
+    bool m_closeAgreed = false; // mayClose said yes; the close itself has not come yet
 };
 
 } // namespace ravelin

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 namespace ravelin {
 
@@ -53,7 +55,20 @@ private:
 NameListEditor::NameListEditor(const DialogContext& context, const QString& columns,
                                QWidget* parent)
     : ListEditor(context, columns, parent) {
-    list()->setItemDelegate(new CheckedEditDelegate(*this));
+    auto* delegate = new CheckedEditDelegate(*this);
+    list()->setItemDelegate(delegate);
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const QPersistentModelIndex added = std::exchange(m_newRow, {});
+                if (hint == QAbstractItemDelegate::RevertModelCache && added.isValid()) {
+                    // After the view has closed the edit field.
+                    QTimer::singleShot(0, this, [this, added] {
+                        if (added.isValid()) {
+                            removeRow(added.row());
+                        }
+                    });
+                }
+            });
     list()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(addButton(ListButton::Add, 21000, "Hinzuf\xFCgen"), &QPushButton::clicked, this,
             &NameListEditor::addRow);
@@ -80,6 +95,7 @@ void NameListEditor::addRow() {
     QTreeWidgetItem* item = insertRow(rowCount(), {freshName()});
     list()->setFocus();
     list()->editItem(item, 0);
+    m_newRow = list()->model()->index(rowCount() - 1, 0);
 }
 
 void NameListEditor::editCurrentRow() {

@@ -7,6 +7,7 @@
 
 #include "dialogs/list_editor.h"
 
+#include <QPersistentModelIndex>
 #include <functional>
 
 namespace ravelin {
@@ -43,6 +44,8 @@ private:
     void browse();
 
     FolderChooser m_chooser;
+    // The row addRow opened for editing, until that edit ends; Escape there removes the row.
+    QPersistentModelIndex m_newRow;
 };
 
 } // namespace ravelin

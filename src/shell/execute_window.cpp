@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -43,6 +44,7 @@ ExecuteWindow::ExecuteWindow(ShellEnvironment& env, const std::filesystem::path&
     setWindowTitle(env.text(kExecuteCaption, "Job ausf\xFChren"));
     buildControls();
     placeWindow();
+    m_ui.setBeforeBreakPoint([this] { showLines(); });
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ExecuteWindow::tick);
     startRun(jobPath);
@@ -146,8 +148,14 @@ void ExecuteWindow::tick() {
     const int progress = m_run.step();
     m_inStep = false;
     showLines();
-    if (progress < 0 || m_closeWanted) {
+    if (m_closeWanted) {
         close();
+        return;
+    }
+    if (progress < 0) {
+        // Aborted at a break point: the run is over, its lines stay until the user closes.
+        endRun();
+        m_pause->setEnabled(false);
         return;
     }
     showElapsed();
@@ -213,6 +221,14 @@ void ExecuteWindow::closeEvent(QCloseEvent* event) {
     endRun();
     storeColumnWidths();
     event->accept();
+}
+
+void ExecuteWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !m_running) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ExecuteWindow::storeColumnWidths() {

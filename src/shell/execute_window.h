@@ -3,7 +3,7 @@
 // The execute window: runs one job file, stepping the engine from a timer so the interface stays
 // responsive (at once while tokens make progress, every 10 milliseconds otherwise), and lists
 // the run-information lines. The run ends when the window closes or a break point is aborted;
-// the window deletes itself when closed.
+// the window deletes itself when closed. An aborted run leaves the window and its lines open.
 
 #include "core/job_run.h"
 #include "core/run_context.h"
@@ -45,6 +45,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window once the run has ended.
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

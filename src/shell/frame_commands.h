@@ -21,6 +21,9 @@ struct FrameCommand {
     // The frame's own handler; null for a command the frame hands to the active administration
     // window, which hands the open job's commands on to its editor.
     void (*handler)(MainWindow& frame) = nullptr;
+    // The key is shown in the menu but handled by the view that has the focus (the job editor
+    // or the administration's tree), whose meaning of it depends on what is selected there.
+    bool keyOfFocusedView = false;
 };
 
 } // namespace ravelin

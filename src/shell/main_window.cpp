@@ -78,6 +78,8 @@ MainWindow::MainWindow(ShellEnvironment& env) : m_env(env) {
 }
 
 MainWindow::~MainWindow() {
+    // Open runs end first: their ends reach back to the administrations and to this frame.
+    qDeleteAll(findChildren<ExecuteWindow*>(Qt::FindDirectChildrenOnly));
     // Children closing while the frame is taken apart must not reach its half-destroyed parts.
     disconnect(m_mdi, nullptr, this, nullptr);
     for (QMdiSubWindow* child : m_mdi->subWindowList()) {
@@ -190,13 +192,47 @@ AdminWindow* MainWindow::addChild(AdminWindow* admin) {
 }
 
 void MainWindow::runJob(AdminWindow* admin, const std::filesystem::path& job) {
+    if (admin->runOpen()) {
+        return;
+    }
+    // A window of its own that stays above the frame, its owner.
     auto* run = new ExecuteWindow(m_env, job, this);
     admin->runStarted();
-    connect(run, &QObject::destroyed, admin, &AdminWindow::runEnded);
+    connect(run, &QObject::destroyed, admin, [this, admin] {
+        admin->runEnded();
+        updateRunCommands();
+    });
+    updateRunCommands();
     run->show();
 }
 
+bool MainWindow::activeRunOpen() const {
+    const AdminWindow* admin = activeAdministration();
+    return admin != nullptr && admin->runOpen();
+}
+
+void MainWindow::updateRunCommands() {
+    const bool enabled = !activeRunOpen();
+    const auto handledByChild = [](CommandId id) {
+        for (const FrameCommand& row : commands()) {
+            if (row.id == id) {
+                return row.handler == nullptr;
+            }
+        }
+        return true; // an add-object command
+    };
+    for (const auto& [action, id] : m_actions) {
+        if (handledByChild(id)) {
+            action->setEnabled(enabled);
+        }
+    }
+    for (const int id : m_tools->commands()) {
+        m_tools->commandAction(id)->setEnabled(enabled);
+    }
+}
+
 void MainWindow::childActivated(QMdiSubWindow* window) {
+    updateRunCommands();
     m_status->clearFields();
     if (auto* admin = window == nullptr ? nullptr : qobject_cast<AdminWindow*>(window->widget())) {
         admin->refreshStatus();
@@ -316,6 +352,20 @@ void MainWindow::showAbout() {
 }
 
 bool MainWindow::closeAllChildren() {
+    // Every administration answers first; a Cancel keeps them all open, also those that had
+    // answered already.
+    const QList<QMdiSubWindow*> children = m_mdi->subWindowList();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        auto* admin = qobject_cast<AdminWindow*>(children[i]->widget());
+        if (admin != nullptr && !admin->mayClose()) {
+            for (qsizetype j = 0; j < i; ++j) {
+                if (auto* asked = qobject_cast<AdminWindow*>(children[j]->widget())) {
+                    asked->forgetCloseAnswer();
+                }
+            }
+            return false;
+        }
+    }
     m_mdi->closeAllSubWindows();
     return m_mdi->subWindowList().isEmpty();
 }

@@ -84,6 +84,11 @@ private:
     AdminWindow* addChild(AdminWindow* admin);
     // Opens the run window for a job of that administration, which waits until it closes.
     void runJob(AdminWindow* admin, const std::filesystem::path& job);
+    // Whether the active administration has a run open: its commands are refused meanwhile.
+    bool activeRunOpen() const;
+    // Greys the menu entries and tool-bar buttons of the active administration's commands while
+    // its run is open.
+    void updateRunCommands();
     // Clears the status fields and lets the newly active child fill them.
     void childActivated(QMdiSubWindow* window);
     // Opens an entry of the recent list; an entry whose file is gone leaves the list.

@@ -21,16 +21,17 @@ std::span<const FrameCommand> MainWindow::commands() {
         {Exit, {}, QKeySequence::Quit, [](Frame& f) { f.close(); }},
         // Administration
         {Run, "run", Qt::Key_F5, nullptr},
-        {Refresh, {}, QKeySequence::Refresh, nullptr},
+        // Not the desktop's Refresh key, which is F5 here too: one key per command.
+        {Refresh, {}, QKeySequence(Qt::CTRL | Qt::Key_R), nullptr},
         {Level, {}, {}, nullptr},
         // Edit
         {Undo, {}, QKeySequence::Undo, nullptr},
         {Redo, {}, QKeySequence::Redo, nullptr},
-        {Cut, {}, {}, nullptr},
-        {Copy, {}, {}, nullptr},
-        {Paste, {}, {}, nullptr},
-        {Delete, {}, {}, nullptr},
-        {SelectAll, {}, {}, nullptr},
+        {Cut, {}, QKeySequence::Cut, nullptr, true},
+        {Copy, {}, QKeySequence::Copy, nullptr, true},
+        {Paste, {}, QKeySequence::Paste, nullptr, true},
+        {Delete, {}, QKeySequence::Delete, nullptr, true},
+        {SelectAll, {}, QKeySequence::SelectAll, nullptr},
         {ZoomIn, "zoom-in", QKeySequence::ZoomIn, nullptr},
         {ZoomOut, "zoom-out", QKeySequence::ZoomOut, nullptr},
         {ReadOnly, {}, {}, nullptr},
@@ -68,6 +69,9 @@ QAction* MainWindow::addCommand(QMenu* menu, CommandId id) {
     for (const FrameCommand& row : commands()) {
         if (row.id == id) {
             action->setShortcut(row.shortcut);
+            if (row.keyOfFocusedView) {
+                action->setShortcutContext(Qt::WidgetShortcut); // the menu's own: never fires
+            }
         }
     }
     connect(action, &QAction::triggered, this, [this, id] { command(id); });

@@ -46,9 +46,9 @@ void MainWindow::createEditorMenus() {
     for (QMenu* menu : {edit, objects}) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateEditorMenu(menu); });
         // Shortcuts stay usable whatever the menu showed last; the editor refuses what it must.
-        connect(menu, &QMenu::aboutToHide, this, [menu] {
+        connect(menu, &QMenu::aboutToHide, this, [this, menu] {
             for (QAction* action : menu->actions()) {
-                action->setEnabled(true);
+                action->setEnabled(!activeRunOpen());
             }
         });
     }
@@ -61,7 +61,7 @@ void MainWindow::updateEditorMenu(QMenu* menu) {
         if (!menu->actions().contains(action)) {
             continue;
         }
-        action->setEnabled(editor != nullptr && editor->commandEnabled(id));
+        action->setEnabled(editor != nullptr && !admin->runOpen() && editor->commandEnabled(id));
         action->setChecked(editor != nullptr && editor->commandChecked(id));
         if (id == CommandId::Undo || id == CommandId::Redo) {
             // "Undo: <operation>"; without one only the words before the colon stay.

@@ -79,6 +79,9 @@ void RunUserInterface::runInfo(const RunInfoLine& line) {
 }
 
 BreakDecision RunUserInterface::breakPoint(const BreakPointRequest& request) {
+    if (m_beforeBreakPoint && onInterfaceThread()) {
+        m_beforeBreakPoint();
+    }
     return askInterfaceThread([request](UserInterface& ui) { return ui.breakPoint(request); },
                               BreakDecision::Abort);
 }

@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -27,8 +28,13 @@ public:
     bool questionBox(std::string_view key, const std::vector<std::string>& params = {}) override;
     // Queues the line; any thread.
     void runInfo(const RunInfoLine& line) override;
-    // Asked on the engine's (interface) thread only; shown at once.
+    // Asked on the engine's (interface) thread only; shown at once, after beforeBreakPoint.
     BreakDecision breakPoint(const BreakPointRequest& request) override;
+    // Called on the interface thread before a break point's question shows, so that the window
+    // can show every line written up to it first.
+    void setBeforeBreakPoint(std::function<void()> before) {
+        m_beforeBreakPoint = std::move(before);
+    }
     PopupAnswer popup(const PopupRequest& request) override;
 
     // The queued lines in the order they were written; the queue is empty afterwards.
@@ -47,6 +53,7 @@ private:
     Answer askInterfaceThread(Show show, Answer cautious);
 
     UserInterface& m_shown;
+    std::function<void()> m_beforeBreakPoint;
     std::mutex m_mutex;
     std::deque<RunInfoLine> m_lines;                 // guarded by m_mutex
     std::vector<std::shared_ptr<Pending>> m_pending; // guarded by m_mutex

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTest>
@@ -216,6 +217,25 @@ TEST_F(AdminWindowTest, DraggedSeparatorsKeepTheirLimitsAndStoreTheProportion) {
 
     window.resize(2000, 600); // the proportion, not the pixels, is kept
     EXPECT_TRUE(waitFor([&] { return across->sizes().at(0) == 200; }));
+}
+
+TEST_F(AdminWindowTest, SaveAsAddsTheExtensionOfTheChosenFilter) {
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    const std::pair<const char*, const char*> cases[] = {
+        {"second", "second.eax"}, {"third.EAX", "third.EAX"}, {"my.admin", "my.admin.eax"}};
+    for (const auto& [typed, saved] : cases) {
+        const std::filesystem::path target = folder.path() / typed;
+        answerModals({[target](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            chooser->selectFile(QString::fromStdString(target.string()));
+            QMetaObject::invokeMethod(chooser, "accept");
+        }});
+        EXPECT_TRUE(window.command(CommandId::SaveAs));
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / saved)) << typed;
+        EXPECT_EQ(window.model().filePath(), folder.path() / saved) << typed;
+    }
 }
 
 } // namespace

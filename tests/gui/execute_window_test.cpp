@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <thread>
 
@@ -56,7 +57,7 @@ struct BreakCase {
     const char* name;
     const char* button; // of the break-point dialog
     bool stopLineWritten;
-    bool windowStaysOpen;
+    bool runGoesOn;
 };
 
 void PrintTo(const BreakCase& breakCase, std::ostream* out) {
@@ -69,20 +70,31 @@ TEST_P(BreakPointTest, TheDialogDecidesWhetherTheRunGoesOn) {
     const auto job = folder.write("tiny.atp", stopJob(true));
     env->settings().writeLong("LastUsed", "ExecuteInfoLevel", 4);
     QString shownObject;
-    answerModals({[&shownObject](QWidget* modal) {
+    QStringList linesAtBreak;
+    QPointer<ExecuteWindow> window;
+    answerModals({[&](QWidget* modal) {
         auto* dialog = qobject_cast<BreakPointDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         shownObject = dialog->windowTitle();
+        linesAtBreak = messages(*window);
         dialog->findChild<QPushButton*>(GetParam().button)->click();
     }});
-    QPointer<ExecuteWindow> window = new ExecuteWindow(*env, job);
+    window = new ExecuteWindow(*env, job);
     window->show();
     ASSERT_TRUE(waitFor([&] { return !shownObject.isEmpty(); }));
+    EXPECT_TRUE(linesAtBreak.contains("ImmediateFired")) << "written before the break point";
     waitFor([&] { return window.isNull() || messages(*window).contains("Stop"); },
             std::chrono::seconds(2));
-    EXPECT_EQ(!window.isNull(), GetParam().windowStaysOpen);
-    if (window) {
-        EXPECT_EQ(messages(*window).contains("Stop"), GetParam().stopLineWritten);
+    ASSERT_FALSE(window.isNull()) << "the window and its lines stay until the user closes it";
+    EXPECT_EQ(messages(*window).contains("Stop"), GetParam().stopLineWritten);
+    EXPECT_EQ(window->running(), GetParam().runGoesOn);
+    EXPECT_TRUE(messages(*window).contains("ImmediateFired"));
+    // Escape closes a window whose run has ended, and only such a one.
+    QTest::keyClick(window, Qt::Key_Escape);
+    if (!GetParam().runGoesOn) {
+        EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
+    } else {
+        EXPECT_TRUE(window->isVisible());
         window->close();
         waitFor([&] { return window.isNull(); });
     }

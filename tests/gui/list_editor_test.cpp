@@ -155,5 +155,31 @@ TEST_F(ListEditorTest, PairRowsComeAndGoWithTheirDialog) {
     EXPECT_EQ(pairs.rows(1000), "d\ts\nd22\ts11\n2\t1");
 }
 
+TEST_F(ListEditorTest, EscapeOnANewRowRemovesItButKeepsAnEditedOldRow) {
+    names.setRows("alt");
+    names.show();
+    const auto escapeEdit = [&] {
+        auto* field = names.list()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        waitFor([&] { return names.list()->viewport()->findChild<QLineEdit*>() == nullptr; });
+        QApplication::processEvents(); // the removal runs queued, after the field closed
+    };
+    names.addRow();
+    ASSERT_EQ(names.rowCount(), 2);
+    escapeEdit();
+    EXPECT_EQ(column(), QStringList{"alt"});
+
+    names.setCurrentRow(0);
+    names.editCurrentRow();
+    escapeEdit();
+    EXPECT_EQ(column(), QStringList{"alt"}) << "an old row stays as it was";
+
+    names.addRow();
+    typeIntoRow(1, QStringLiteral("neu"));
+    EXPECT_EQ(column(), QStringList({"alt", "neu"}));
+}
+
 } // namespace
 } // namespace ravelin::testing

@@ -1,22 +1,39 @@
 #include "admin/admin_window.h"
+#include "core/taskpool.h"
+#include "dialogs/gui_kinds.h"
+#include "editor/job_editor.h"
 #include "gui/gui_fixture.h"
 #include "gui/modal_answer.h"
+#include "shell/execute_window.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
+#include "uibars/command_bar.h"
 #include "uibars/status_fields.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <map>
 
 namespace ravelin::testing {
 namespace {
 
 constexpr std::string_view kAdmin = "<?xml version=\"1.0\"?><AUTOMATION><SERVERFARM/>"
                                     "<FILEFARM/></AUTOMATION>";
+
+constexpr std::string_view kAdminWithJobs =
+    "<?xml version=\"1.0\"?><AUTOMATION><SERVERFARM/><FILEFARM>"
+    "<FOLDER Path=\"jobs\" FolderType=\"explicit\"/></FILEFARM></AUTOMATION>";
+constexpr std::string_view kJob = "<?xml version=\"1.0\"?>\r\n<TASKPOOL Name=\"alpha\">\r\n"
+                                  " <OBJECTS>\r\n  <IMMEDIATE Name=\"Start\"/>\r\n </OBJECTS>\r\n"
+                                  "</TASKPOOL>\r\n";
 
 using MainWindowTest = GuiTest;
 
@@ -60,7 +77,7 @@ TEST_F(MainWindowTest, MenuEntriesShowTheirCaptionTipAndShortcut) {
         {QStringLiteral("&Speichern"), QKeySequence::Save},
         {QStringLiteral("&Starten"), Qt::Key_F5},
         {QStringLiteral("Ver&gr\u00F6\u00DFern"), QKeySequence::ZoomIn},
-        {QStringLiteral("&Alles markieren"), QKeySequence()},
+        {QStringLiteral("&Alles markieren"), QKeySequence::SelectAll},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -223,6 +240,159 @@ TEST_F(MainWindowTest, SettingsDialogStoresBothChoicesOnOkOnly) {
     const SettingsStore reread(folder.path() / "user", folder.path() / "machine", "Software\\Test");
     EXPECT_EQ(reread.readLong("Settings", "AutoPlugAdjust", -1), 0);
     EXPECT_EQ(reread.readLong("Settings", "AutoLink", -1), 1);
+}
+
+// An administration of one folder with the job "alpha", opened in a frame.
+class FrameWithJobTest : public GuiTest {
+protected:
+    FrameWithJobTest() {
+        folder.write("jobs/alpha.atp", kJob);
+        adminFile = folder.write("admin.eax", kAdminWithJobs);
+    }
+
+    AdminWindow* openWithJob(MainWindow& window) {
+        AdminWindow* admin = window.openAdministration(adminFile);
+        if (admin != nullptr) {
+            const auto found = admin->tree()->findItems(QStringLiteral("alpha"),
+                                                        Qt::MatchExactly | Qt::MatchRecursive);
+            if (!found.isEmpty()) {
+                admin->tree()->setCurrentItem(found.front());
+            }
+        }
+        return admin;
+    }
+
+    std::filesystem::path adminFile;
+};
+
+TEST_F(FrameWithJobTest, WhileARunIsOpenItsAdministrationTakesNoCommandAndNoSecondRun) {
+    MainWindow window(*env);
+    window.show();
+    AdminWindow* admin = openWithJob(window);
+    ASSERT_NE(admin, nullptr);
+    ASSERT_NE(admin->editor(), nullptr);
+    const CommandId add = standardGuiKinds().front().addCommand;
+    const auto runs = [&] { return window.findChildren<ExecuteWindow*>().size(); };
+    const auto enabled = [&](CommandId id) {
+        for (QAction* action : window.menuBar()->findChildren<QAction*>()) {
+            if (action->text() == env->text(menuEntryString(id))) {
+                return action->isEnabled();
+            }
+        }
+        ADD_FAILURE() << "no entry for " << static_cast<int>(id);
+        return false;
+    };
+
+    ASSERT_TRUE(window.command(CommandId::Run));
+    ASSERT_EQ(runs(), 1);
+    QPointer<ExecuteWindow> run = window.findChild<ExecuteWindow*>();
+    EXPECT_TRUE(run->isWindow());
+    EXPECT_EQ(run->parentWidget(), &window) << "kept above its owner";
+    const std::size_t objects = admin->editor()->job().objectCount();
+    for (const CommandId id : {CommandId::Run, add, CommandId::Paste, CommandId::Save}) {
+        EXPECT_FALSE(window.command(id)) << static_cast<int>(id);
+    }
+    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(admin->editor()->job().objectCount(), objects);
+    for (const int id : window.findChild<uibars::CommandBar*>()->commands()) {
+        EXPECT_FALSE(window.findChild<uibars::CommandBar*>()->commandAction(id)->isEnabled()) << id;
+    }
+    EXPECT_FALSE(enabled(CommandId::Run));
+    EXPECT_FALSE(enabled(CommandId::Save));
+    EXPECT_TRUE(enabled(CommandId::New)) << "other administrations stay reachable";
+
+    // Another administration may run at the same time; the frame's commands follow the active one.
+    AdminWindow* other = window.openAdministration(adminFile);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(enabled(CommandId::Save));
+
+    run->close();
+    ASSERT_TRUE(waitFor([&] { return run.isNull(); }));
+    window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(admin->parentWidget()));
+    EXPECT_TRUE(enabled(CommandId::Run));
+    EXPECT_TRUE(admin->isEnabled());
+    EXPECT_TRUE(window.command(CommandId::Run)) << "a new run once the last has closed";
+    EXPECT_EQ(runs(), 1);
+}
+
+TEST_F(FrameWithJobTest, ClosingQuestionsOfferCancelAndEscapeKeepsEveryWindowOpen) {
+    const auto press = [](QMessageBox::StandardButton button) {
+        return [button](QWidget* box) { clickButton(box, button); };
+    };
+    const auto escape = [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); };
+    MainWindow window(*env);
+    window.show();
+    AdminWindow* first = openWithJob(window);
+    AdminWindow* second = openWithJob(window);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    first->model().setChanged();
+    second->model().addServer();
+
+    // No for the first, Escape for the second: both stay open, the first's job in its editor.
+    answerModals({press(QMessageBox::No), escape});
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+    EXPECT_NE(first->editor(), nullptr);
+    EXPECT_TRUE(first->model().changed());
+
+    // The same for one window's own close; Cancel as a button too.
+    for (const ModalAnswer& keep : {ModalAnswer(escape), ModalAnswer(press(QMessageBox::Cancel))}) {
+        answerModals({keep});
+        EXPECT_FALSE(second->parentWidget()->close());
+        EXPECT_NE(second->editor(), nullptr);
+    }
+
+    // Asked again after the cancel: No discards, Yes saves.
+    answerModals({press(QMessageBox::No), press(QMessageBox::Yes)});
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+    AdminModel reread(env->adminServices());
+    ASSERT_TRUE(reread.load(adminFile));
+    EXPECT_EQ(reread.servers().size(), 1u) << "the second's new server was saved";
+}
+
+TEST_F(MainWindowTest, EveryKeyBelongsToOneCommandAndTheEditKeysAreShown) {
+    MainWindow window(*env);
+    std::map<QString, const QAction*> owner;
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            const auto [taken, fresh] = owner.emplace(key.toString(), action);
+            EXPECT_TRUE(fresh) << key.toString().toStdString() << ": "
+                               << taken->second->text().toStdString() << " and "
+                               << action->text().toStdString();
+        }
+    }
+    const struct {
+        CommandId id;
+        QKeySequence key;
+    } expected[] = {
+        {CommandId::Run, Qt::Key_F5},
+        {CommandId::Refresh, QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {CommandId::SelectAll, QKeySequence::SelectAll},
+        {CommandId::Cut, QKeySequence::Cut},
+        {CommandId::Copy, QKeySequence::Copy},
+        {CommandId::Paste, QKeySequence::Paste},
+        {CommandId::Delete, QKeySequence::Delete},
+    };
+    for (const auto& row : expected) {
+        const auto found = owner.find(row.key.toString());
+        ASSERT_NE(found, owner.end()) << row.key.toString().toStdString();
+        EXPECT_EQ(found->second->text(), env->text(menuEntryString(row.id)));
+    }
+}
+
+TEST_F(MainWindowTest, StatusFieldsStayBesideATipsStatusText) {
+    MainWindow window(*env);
+    window.show();
+    uibars::StatusFields& status = *window.statusFields();
+    status.setFieldText(500, QStringLiteral("Objekte 3"));
+    const QLabel* field = status.findChild<QLabel*>(QStringLiteral("field500"));
+    ASSERT_NE(field, nullptr);
+    status.showMessage(QStringLiteral("a tool tip's status text"));
+    EXPECT_TRUE(field->isVisible());
+    status.clearMessage();
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(status.fieldText(500), "Objekte 3");
 }
 
 } // namespace
