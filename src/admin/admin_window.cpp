@@ -1,5 +1,6 @@
 #include "admin/admin_window.h"
 
+#include "core/job_file.h"
 #include "core/taskpool.h"
 #include "editor/job_editor.h"
 #include "platform/cp1252.h"
@@ -43,6 +44,9 @@ constexpr int kMinimumInfoRoom = 50; // pixels it leaves the information pane wi
 constexpr int kChooseFolderTitle = 3006;
 constexpr int kObjectsField = 500;
 constexpr int kSelectedField = 501;
+// Beside a copied job's text: the name the tree showed for it, which its file name gave and the
+// Name inside the text need not match.
+constexpr const char* kJobNameClipboardFormat = "application/x-ravelin-job-name";
 
 // The path a save dialog chose, ending in the extension of the filter chosen with it ("*.eax"
 // in "Administration (*.eax)") unless it ends in it already: "second" is saved as "second.eax".
@@ -514,6 +518,9 @@ bool AdminWindow::jobCommand(CommandId id, const Selected& item) {
             content->setData(QString::fromLatin1(kJobClipboardFormat),
                              QByteArray(text->data(), static_cast<qsizetype>(text->size())));
             content->setText(toQString(*text));
+            const std::string& shown = m_model.folders().at(folder).jobs.at(job).name;
+            content->setData(QString::fromLatin1(kJobNameClipboardFormat),
+                             QByteArray(shown.data(), static_cast<qsizetype>(shown.size())));
             QApplication::clipboard()->setMimeData(content);
         }
         return true;
@@ -537,10 +544,17 @@ void AdminWindow::pasteJob(int folder) {
         return;
     }
     const QByteArray bytes = content->data(format);
-    requestLabelEdit(folder,
-                     m_model.pasteJob(static_cast<std::size_t>(folder),
-                                      std::string_view(bytes.constData(),
-                                                       static_cast<std::size_t>(bytes.size()))));
+    std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // A copied job keeps the name it was shown under; the model then numbers it as a copy when
+    // the folder has that name already.
+    const QByteArray shown = content->data(QString::fromLatin1(kJobNameClipboardFormat));
+    if (TASKPOOL named(m_env.kinds()); !shown.isEmpty() && pasteJobText(named, text).ok()) {
+        named.SetProperty(
+            TASKPOOL::kPropName,
+            std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())));
+        text = jobText(named, false);
+    }
+    requestLabelEdit(folder, m_model.pasteJob(static_cast<std::size_t>(folder), text));
 }
 
 void AdminWindow::requestLabelEdit(int folder, std::optional<std::size_t> job) {

@@ -1,9 +1,11 @@
 #include "admin/admin_window.h"
 #include "admin/model/admin_tree.h"
+#include "core/job_file.h"
 #include "core/taskpool.h"
 #include "editor/job_editor.h"
 #include "gui/gui_fixture.h"
 #include "gui/modal_answer.h"
+#include "objects/kind_registry.h"
 #include "widgets/level_dialog.h"
 
 #include <QApplication>
@@ -236,6 +238,32 @@ TEST_F(AdminWindowTest, SaveAsAddsTheExtensionOfTheChosenFilter) {
         EXPECT_TRUE(std::filesystem::exists(folder.path() / saved)) << typed;
         EXPECT_EQ(window.model().filePath(), folder.path() / saved) << typed;
     }
+}
+
+TEST_F(AdminWindowTest, APastedJobKeepsTheNameTheTreeShowedOrBecomesACopyOfIt) {
+    // The file's name is what the tree shows; the Name inside it is an old one.
+    folder.write("jobs/beta.atp", "<?xml version=\"1.0\"?>\r\n<TASKPOOL Name=\"old\">\r\n"
+                                  "</TASKPOOL>\r\n");
+    const auto admin = folder.write(
+        "two.eax", "<?xml version=\"1.0\"?><AUTOMATION><SERVERFARM/><FILEFARM>"
+                   "<FOLDER Path=\"jobs\" FolderType=\"explicit\"/>"
+                   "<FOLDER Path=\"other\" FolderType=\"explicit\"/></FILEFARM></AUTOMATION>");
+    std::filesystem::create_directories(folder.path() / "other");
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(admin));
+    window.tree()->setCurrentItem(findItem(window, "beta"));
+    ASSERT_TRUE(window.command(CommandId::CopyJob));
+    const QString other = QString::fromStdString(window.model().folderCaption(1));
+    for (const char* expected : {"beta", "Kopie 1 von beta"}) {
+        window.tree()->setCurrentItem(findItem(window, other));
+        ASSERT_TRUE(window.command(CommandId::PasteJob));
+        EXPECT_TRUE(
+            std::filesystem::exists(folder.path() / "other" / (std::string(expected) + ".atp")))
+            << expected;
+    }
+    TASKPOOL pasted(standardKinds());
+    ASSERT_TRUE(loadJobFile(pasted, folder.path() / "other" / "beta.atp").ok());
+    EXPECT_EQ(pasted.name(), "beta");
 }
 
 } // namespace
