@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 
 namespace ravelin {
@@ -114,6 +115,22 @@ void MainWindow::createMenus() {
          {Cascade, SideBySide, ArrangeIcons, OneBelowOther, TileEvenly, CloseAll}) {
         addCommand(windows, id);
     }
+    // Below the commands, the open windows; the active one is checked.
+    QAction* listStart = windows->addSeparator();
+    connect(windows, &QMenu::aboutToShow, this, [this, windows, listStart] {
+        const QList<QAction*> entries = windows->actions();
+        for (qsizetype i = entries.indexOf(listStart) + 1; i < entries.size(); ++i) {
+            windows->removeAction(entries[i]);
+            entries[i]->deleteLater();
+        }
+        for (QMdiSubWindow* child : m_mdi->subWindowList()) {
+            QAction* entry = windows->addAction(child->windowTitle());
+            entry->setCheckable(true);
+            entry->setChecked(child == m_mdi->activeSubWindow());
+            connect(entry, &QAction::triggered, child,
+                    [this, child] { m_mdi->setActiveSubWindow(child); });
+        }
+    });
     QMenu* options = menuBar()->addMenu(QString());
     m_menus.emplace_back(options, kMenuOptions);
     addCommand(options, Language);
@@ -183,9 +200,16 @@ AdminWindow* MainWindow::addChild(AdminWindow* admin) {
                     m_childrenMaximized = (now & Qt::WindowMaximized) != 0;
                 }
             });
+    // Until it is saved under a path, the window is named as its tree's root.
+    window->setWindowTitle(toQString(admin->model().rootCaption()));
     if (m_childrenMaximized) {
         window->showMaximized();
     } else {
+        // Its own size hint is a small one; after the children were arranged it would be
+        // unusable.
+        const QSize area = m_mdi->viewport()->size();
+        window->resize(std::max(window->width(), area.width() * 2 / 3),
+                       std::max(window->height(), area.height() * 2 / 3));
         window->show();
     }
     return admin;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -393,6 +394,46 @@ TEST_F(MainWindowTest, StatusFieldsStayBesideATipsStatusText) {
     status.clearMessage();
     EXPECT_TRUE(field->isVisible());
     EXPECT_EQ(status.fieldText(500), "Objekte 3");
+}
+
+TEST_F(MainWindowTest, TheWindowMenuListsTheChildrenAndAChildOpenedAfterArrangingIsUsable) {
+    env->settings().writeLong("Settings", "MdiWindMax", 1);
+    MainWindow window(*env);
+    window.showNormal();
+    window.resize(900, 700);
+    AdminWindow* first = window.newAdministration();
+    const QString rootName = first->tree()->topLevelItem(0)->text(0);
+    EXPECT_FALSE(rootName.isEmpty());
+    EXPECT_EQ(first->parentWidget()->windowTitle(), rootName);
+    window.newAdministration();
+    ASSERT_TRUE(window.command(CommandId::SideBySide));
+    AdminWindow* third = window.newAdministration();
+    const QSize area = window.mdiArea()->viewport()->size();
+    EXPECT_GE(third->parentWidget()->width(), area.width() / 2);
+    EXPECT_GE(third->parentWidget()->height(), area.height() / 2);
+
+    QMenu* windows = nullptr;
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+        for (const QAction* action : menu->actions()) {
+            if (action->text() == env->text(menuEntryString(CommandId::Cascade))) {
+                windows = menu;
+            }
+        }
+    }
+    ASSERT_NE(windows, nullptr);
+    for (int shown = 0; shown < 2; ++shown) { // filled anew each time
+        emit windows->aboutToShow();
+        QList<QAction*> entries;
+        for (QAction* action : windows->actions()) {
+            if (action->isCheckable()) {
+                entries << action;
+            }
+        }
+        ASSERT_EQ(entries.size(), 3);
+        EXPECT_TRUE(entries[shown == 0 ? 2 : 0]->isChecked()) << "the active one";
+        entries[0]->trigger();
+        EXPECT_EQ(window.activeAdministration(), first);
+    }
 }
 
 } // namespace

@@ -111,7 +111,9 @@ bool AdminModel::serverFarmShown() const {
 }
 
 std::string AdminModel::rootCaption() const {
-    return cp1252FromPath(m_filePath);
+    // An administration not saved yet has no path to show.
+    return m_filePath.empty() ? m_services.catalogue.text("QUILLON", "TreeItemNewAdministration")
+                              : cp1252FromPath(m_filePath);
 }
 
 std::string AdminModel::serverFarmCaption() const {
