@@ -255,6 +255,17 @@ void AdminWindow::rebuildTree() {
     }
     m_tree->expandAll();
     m_rebuilding = false;
+    // The open job stays selected, and so keeps its editor, wherever a rescan has put it.
+    if (isJob(static_cast<TreeItemType>(keep.type))) {
+        for (std::size_t f = 0; f < m_model.folders().size(); ++f) {
+            for (std::size_t j = 0; j < m_model.folders()[f].jobs.size(); ++j) {
+                if (m_model.jobIsOpen(f, j) && select(static_cast<int>(TreeItemType::Job),
+                                                      static_cast<int>(f), static_cast<int>(j))) {
+                    return;
+                }
+            }
+        }
+    }
     reselect(keep);
 }
 
@@ -367,7 +378,7 @@ void AdminWindow::labelEdited(QTreeWidgetItem* item) {
     const auto index = static_cast<std::size_t>(item->data(0, kIndexRole).toInt());
     if (type == TreeItemType::Server) {
         m_model.renameServer(index, name);
-    } else if (type == TreeItemType::Job) {
+    } else if (isJob(type)) { // a sample job in an ordinary folder too
         m_model.renameJob(folder, index, name);
     }
     // The tree is rebuilt later: this item is still inside its own signal.
@@ -416,11 +427,13 @@ bool AdminWindow::command(CommandId id) {
     if (editorCommand(id)) {
         return true;
     }
-    if (id == DeleteJob || id == Delete) {
-        closeEditor(); // deleting the open job frees it; the rebuilt tree opens what stays
-    }
     const Selected item = selected();
     const bool known = itemCommand(id, item);
+    // Deleting the open job or removing its folder frees the job: its editor goes at once,
+    // before anything can paint it; the rebuilt tree opens what stays.
+    if (m_editor != nullptr && m_model.openJobDocument() != &m_editor->job()) {
+        closeEditor();
+    }
     if (known) {
         rebuildTree();
     }
@@ -656,7 +669,14 @@ bool AdminWindow::saveAs() {
     }
     const std::filesystem::path path = chosen.toStdString();
     settings.writeString("LastUsed", "Administration", cp1252FromPath(path.parent_path()));
-    if (!m_model.save(path)) {
+    const bool saved = m_model.save(path);
+    // Saved into another directory, the administration's relative folders stand for other
+    // directories: the model has left the open job, whose editor must go before it paints.
+    if (m_editor != nullptr && m_model.openJobDocument() != &m_editor->job()) {
+        closeEditor();
+        rebuildTree();
+    }
+    if (!saved) {
         return false;
     }
     m_tree->topLevelItem(0)->setText(0, toQString(m_model.rootCaption())); // the new path

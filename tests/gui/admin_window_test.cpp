@@ -122,6 +122,60 @@ TEST_F(AdminWindowTest, RefreshKeepsTheOpenJobsEditorAndItsUndoSteps) {
         window.command(CommandId::Refresh)); // refresh saves the job and scans every folder again
     EXPECT_EQ(window.editor(), editor);
     EXPECT_EQ(editor->edits().history().undoCount(), 1U);
+
+    // A file that sorts before it turns up: the open job moves down the list, its editor stays.
+    folder.write("jobs/aaa.atp", kJob);
+    EXPECT_TRUE(window.command(CommandId::Refresh));
+    EXPECT_EQ(window.editor(), editor);
+    EXPECT_EQ(window.tree()->currentItem(), findItem(window, "alpha"));
+
+    // Deleting it, answered No, leaves it open with its undo steps.
+    answerModals({[](QWidget* box) { clickButton(box, QMessageBox::No); }});
+    EXPECT_TRUE(window.command(CommandId::DeleteJob));
+    EXPECT_EQ(window.editor(), editor);
+    EXPECT_EQ(editor->edits().history().undoCount(), 1U);
+
+    // Answered Yes, the editor goes with the job and the tree opens the one left.
+    answerModals({[](QWidget* box) { clickButton(box, QMessageBox::Yes); }});
+    EXPECT_TRUE(window.command(CommandId::DeleteJob));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "jobs" / "alpha.atp"));
+    ASSERT_NE(window.editor(), nullptr);
+    EXPECT_EQ(window.tree()->currentItem(), findItem(window, "aaa"));
+}
+
+TEST_F(AdminWindowTest, SavingIntoAnotherFolderLeavesTheOpenJobSafely) {
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    window.show();
+    window.tree()->setCurrentItem(findItem(window, "alpha"));
+    ASSERT_NE(window.editor(), nullptr);
+    const std::filesystem::path elsewhere = folder.path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "jobs");
+    answerModals({[elsewhere](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        chooser->selectFile(QString::fromStdString((elsewhere / "moved.eax").string()));
+        QMetaObject::invokeMethod(chooser, "accept");
+    }});
+    ASSERT_TRUE(window.command(CommandId::SaveAs));
+    window.repaint(); // painting what the tree shows now must not reach the job that was left
+    if (JobEditor* editor = window.editor()) {
+        EXPECT_EQ(&editor->job(), window.model().openJobDocument());
+    }
+}
+
+TEST_F(AdminWindowTest, ASampleJobInAnOrdinaryFolderIsRenamedWhenItsLabelIsEdited) {
+    folder.write("jobs/sample.atp", "<?xml version=\"1.0\"?>\r\n<TASKPOOL Name=\"sample\" "
+                                    "Demo=\"1\">\r\n</TASKPOOL>\r\n");
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    QTreeWidgetItem* sample = findItem(window, "sample");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_TRUE(sample->flags() & Qt::ItemIsEditable);
+    sample->setText(0, QStringLiteral("renamed"));
+    EXPECT_TRUE(waitFor([&] { return findItem(window, "renamed") != nullptr; }));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "jobs" / "renamed.atp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "jobs" / "sample.atp"));
 }
 
 TEST_F(AdminWindowTest, LevelDialogPreselectsTheStoredLevelAndStoresEachChoiceAtOnce) {
