@@ -21,7 +21,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ravelin {
 
@@ -70,6 +73,28 @@ bool isTextField(const QWidget* widget) {
            qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
 }
 
+// The settings of a dialog, as large as they need up to what fits a small screen (1280 x 720
+// logical pixels, also a large one at twice the scale) with the buttons below; beyond that they
+// scroll, and the buttons stay in view.
+class FittingScrollArea : public QScrollArea {
+public:
+    FittingScrollArea() {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus); // Tab walks the settings, not the area around them
+    }
+
+    QSize sizeHint() const override {
+        constexpr QSize kMost(1200, 600);
+        const QSize content = widget() != nullptr ? widget()->sizeHint() : QSize();
+        const int bar = content.height() > kMost.height()
+                            ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                            : 0;
+        return QSize(std::min(content.width() + bar, kMost.width()),
+                     std::min(content.height(), kMost.height()));
+    }
+};
+
 } // namespace
 
 ObjectDialog::ObjectDialog(QWidget* parent, OBJECT& object, const DialogContext& context,
@@ -78,16 +103,22 @@ ObjectDialog::ObjectDialog(QWidget* parent, OBJECT& object, const DialogContext&
     setWindowTitle(titleId != 0
                        ? text(titleId, titleFallback)
                        : toQString(kindName(object.kind(), context.catalogue.resourceStrings())));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
     buildCommonSettings(controls, layout);
     m_body = new QVBoxLayout;
     layout->addLayout(m_body, 1);
     buildVariables(controls, layout);
+    auto* scroll = new FittingScrollArea;
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!object.job().readOnly());
     connect(m_buttons, &QDialogButtonBox::accepted, this, &ObjectDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &ObjectDialog::reject);
-    layout->addWidget(m_buttons);
+    outer->addWidget(m_buttons);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget*, QWidget* now) { rememberTextField(now); });
     loadCommon();
