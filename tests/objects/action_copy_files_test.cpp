@@ -1,5 +1,6 @@
 #include "objects/file_action_fixture.h"
 #include "objects/files/action_copy_files.h"
+#include "platform/control_escape.h"
 #include "support/unprivileged.h"
 #include "xml/xml_document.h"
 
@@ -80,6 +81,47 @@ TEST_F(CopyFilesTest, CopiesTheTreeKeepingLastWriteTimesAndPermissionBits) {
     EXPECT_EQ(linesOf("CopyFileOk")[1][2], "2");
     EXPECT_EQ(ui.runInfoKeys().front(), "ThreadBegin");
     EXPECT_EQ(ui.runInfoKeys().back(), "ThreadEnd");
+}
+
+TEST_F(CopyFilesTest, NamesWindows1252CannotSpellAreCopiedUnderTheirOwnBytes) {
+    const std::string subfolder = "\xC5\x82\xC3\xB3"
+                                  "d\xC5\xBA"; // shown "?\xF3d?"
+    std::vector<std::string> expected;
+    for (const ForeignName& name : foreignNames()) {
+        folder.write("src/" + name.native, name.native);
+        expected.push_back(name.native);
+    }
+    folder.write("src/" + subfolder + "/" + foreignNames()[0].native, "deep");
+    expected.push_back(subfolder + "/" + foreignNames()[0].native);
+    std::sort(expected.begin(), expected.end());
+    CopyFilesSettings settings = everything();
+    settings.includes = "*.TXT";
+    runToEnd(copier(settings));
+
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+    EXPECT_EQ(filesBelow(at("dst")), expected);
+    for (const ForeignName& name : foreignNames()) {
+        EXPECT_EQ(contentOf(at("dst/" + name.native)), name.native);
+    }
+    const auto count = static_cast<int>(foreignNames().size() + 1);
+    EXPECT_EQ(result("TotalFilesCopied"), count);
+    // One line per file: a line break in a name cannot add a line to the list.
+    const std::string copied = text("FileNamesCopied");
+    std::size_t breaks = 0;
+    for (std::size_t at = copied.find("\r\n"); at != std::string::npos;
+         at = copied.find("\r\n", at + 2)) {
+        ++breaks;
+    }
+    EXPECT_EQ(breaks, foreignNames().size()) << copied;
+    for (const ForeignName& name : foreignNames()) {
+        const std::string listed = escapeControls(pathOf("src") + "/" + name.shown);
+        EXPECT_NE(copied.find(listed), std::string::npos) << listed;
+    }
+    EXPECT_NE(copied.find(pathOf("src") + "/?\xF3"
+                                          "d?/??.txt"),
+              std::string::npos)
+        << copied;
+    EXPECT_EQ(linesOf("CopyFileOk").size(), foreignNames().size() + 1);
 }
 
 TEST_F(CopyFilesTest, NoFolderPairsFinishesOkWithZeroCounts) {
@@ -224,7 +266,6 @@ TEST_F(CopyFilesTest, AMissingSourceFolderFailsTheCopy) {
 TEST_F(CopyFilesTest, FailuresAreReportedPerFileAndTheRunGoesOn) {
     folder.write("src/good", "x");
     fs::create_symlink(at("src/vanished-target"), at("src/vanished"));
-    folder.write("src/\xE6\x97\xA5.txt", "keep me");
     std::string deep = "src";
     while (deep.size() < 520) {
         deep += "/" + std::string(60, 'd');
@@ -234,15 +275,14 @@ TEST_F(CopyFilesTest, FailuresAreReportedPerFileAndTheRunGoesOn) {
 
     EXPECT_EQ(store.returnCode(), returncode::kError);
     EXPECT_EQ(result("TotalFilesCopied"), 1);
-    EXPECT_EQ(result("FilesNotCopied"), 3);
+    EXPECT_EQ(result("FilesNotCopied"), 2);
     EXPECT_EQ(contentOf(at("dst/good")), "x");
-    EXPECT_EQ(contentOf(at("src/\xE6\x97\xA5.txt")), "keep me");
     const auto errors = linesOf("CopyFileError");
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(levelOf("CopyFileError"), 3);
     for (const auto& line : errors) {
         ASSERT_EQ(line.size(), 4u);
-        EXPECT_EQ(line[2], "4");
+        EXPECT_EQ(line[2], "3");
         EXPECT_FALSE(line[3].empty());
     }
     const std::string failed = text("FileNamesNotCopied");

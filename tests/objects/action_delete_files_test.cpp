@@ -76,6 +76,29 @@ TEST_F(DeleteFilesTest, InclusionPatternsLeaveOtherFilesAndTheirFolders) {
     EXPECT_EQ(filesBelow(at("tree")), (std::vector<std::string>{"sub/deeper/c.log"}));
 }
 
+TEST_F(DeleteFilesTest, NamesWindows1252CannotSpellMatchAndGoByTheirBytes) {
+    for (const ForeignName& name : foreignNames()) {
+        folder.write("tree/" + name.native, "x");
+    }
+    folder.write("tree/keep.log", "x");
+    DeleteFilesSettings settings;
+    settings.includes = "*.TXT";
+    runToEnd(deleter(settings));
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+    EXPECT_EQ(filesBelow(at("tree")), (std::vector<std::string>{"keep.log"}));
+    std::vector<std::string> shown;
+    for (const auto& line : linesOf("FileDeleted")) {
+        shown.push_back(line[0]);
+    }
+    std::vector<std::string> expected;
+    for (const ForeignName& name : foreignNames()) {
+        expected.push_back(pathOf("tree") + "/" + name.shown);
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(DeleteFilesTest, WithoutSubDirsOnlyTheTopFilesGo) {
     makeTree();
     DeleteFilesSettings settings;

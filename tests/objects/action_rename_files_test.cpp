@@ -24,9 +24,14 @@ TEST(RenamedName, PairsChooseTheNewNameFromTheWildPart) {
         {"log", "log*\t*.old", nullptr}, // no leniency for a final star
         {"a.txt", "no tab here\n*.txt\tx", nullptr},
         {"a.txt", "\tx\n*.txt\ty*", "ya"},
+        // Names on disk keep their bytes; the new pattern's own characters become UTF-8.
+        {"\xD0\x9E\xD1\x82.txt", "*.txt\tcopy of *.txt", "copy of \xD0\x9E\xD1\x82.txt"},
+        {"za\xC5\xBC\xC3\xB3.txt", "za*\tZA*-\xE4", "ZA\xC5\xBC\xC3\xB3.txt-\xC3\xA4"},
+        {"\xCE\xA9mega.txt", "?m*.txt\tx*.bak", "xega.bak"},
+        {"\xFF\xFE.txt", "*.txt\t*.bak", "\xFF\xFE.bak"},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> renamed = renamedName(c.name, c.pairs);
+        const std::optional<std::string> renamed = renamedName(DiskName(c.name), c.pairs);
         if (c.renamed == nullptr) {
             EXPECT_FALSE(renamed.has_value()) << c.name << " / " << c.pairs;
         } else {
@@ -102,11 +107,41 @@ TEST_F(RenameFilesTest, AgeFilterAndSubDirsLimitTheSelection) {
               (std::vector<std::string>{"new.done", "old.txt", "sub/deep.txt"}));
 }
 
-TEST_F(RenameFilesTest, NamesWindows1252CannotSpellFailInsteadOfGettingAWrongName) {
-    folder.write("tree/\xE6\x97\xA5.txt", "x");
+TEST_F(RenameFilesTest, NamesWindows1252CannotSpellAreRenamedByTheirBytes) {
+    std::vector<std::string> expected;
+    for (const ForeignName& name : foreignNames()) {
+        folder.write("tree/" + name.native, "x");
+        expected.push_back(name.native.substr(0, name.native.size() - 4) + ".bak");
+    }
+    std::sort(expected.begin(), expected.end());
     runToEnd(renamer("*.txt\t*.bak"));
+    EXPECT_EQ(store.returnCode(), returncode::kOk);
+    EXPECT_EQ(filesBelow(at("tree")), expected);
+    const auto renamed = linesOf("FileRenamed");
+    ASSERT_EQ(renamed.size(), foreignNames().size());
+    for (const ForeignName& name : foreignNames()) {
+        const std::string shownOld = pathOf("tree") + "/" + name.shown;
+        const std::string shownNew = shownOld.substr(0, shownOld.size() - 4) + ".bak";
+        EXPECT_NE(
+            std::find(renamed.begin(), renamed.end(), std::vector<std::string>{shownOld, shownNew}),
+            renamed.end())
+            << shownOld;
+    }
+}
+
+// A name of 255 bytes cannot grow: that rename fails and says so, the others are done.
+TEST_F(RenameFilesTest, ANewNamePastTheLongestNameFailsThatFileOnly) {
+    const std::string longest = foreignNames().back().native;
+    ASSERT_EQ(longest.size(), 255u);
+    folder.write("tree/" + longest, "x");
+    folder.write("tree/short.txt", "x");
+    runToEnd(renamer("*.txt\t*.text"));
     EXPECT_EQ(store.returnCode(), returncode::kError);
-    EXPECT_EQ(filesBelow(at("tree")), (std::vector<std::string>{"\xE6\x97\xA5.txt"}));
+    EXPECT_EQ(filesBelow(at("tree")), (std::vector<std::string>{"short.text", longest}));
+    EXPECT_EQ(store.numberOf("FilesNotRenamed"), 1);
+    ASSERT_EQ(linesOf("RenameFileFailed").size(), 1u);
+    EXPECT_EQ(linesOf("RenameFileFailed")[0][0],
+              pathOf("tree") + "/" + foreignNames().back().shown);
 }
 
 TEST_F(RenameFilesTest, FileFormKeepsPairsAndFolders) {

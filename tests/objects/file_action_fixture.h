@@ -14,6 +14,33 @@
 
 namespace ravelin {
 
+// Names found on disk that Windows-1252 cannot spell, with the form run lines and result
+// variables show: UTF-8 ones in several scripts, one that is no UTF-8 at all, one with a line
+// break, and one of 255 bytes (the longest a name can be) that is 88 characters shown.
+struct ForeignName {
+    std::string native;
+    std::string shown;
+};
+inline const std::vector<ForeignName>& foreignNames() {
+    static const std::vector<ForeignName> names = {
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},                    // CJK
+        {"\xCE\xA9mega.txt", "?mega.txt"},                             // Greek
+        {"\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt", "?????.txt"}, // Cyrillic
+        {"za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87.txt", "za?\xF3??.txt"},   // Polish
+        {"\xFF\xFE.txt", "??.txt"},                                    // no UTF-8
+        {"line\r\nbreak.txt", "line\r\nbreak.txt"},
+        {[] {
+             std::string name;
+             for (int i = 0; i < 83; ++i) {
+                 name += "\xE6\x97\xA5";
+             }
+             return name + "\xC3\xA4.txt";
+         }(),
+         std::string(83, '?') + "\xE4.txt"},
+    };
+    return names;
+}
+
 class FileActionTest : public ActionRunTest {
 protected:
     // Starts the action and waits for its worker; the store then holds the results.

@@ -21,9 +21,9 @@ std::vector<std::string> walkLog(const fs::path& root, bool subDirs, FolderRepor
                                  int* result = nullptr) {
     std::vector<std::string> seen;
     const int status = walkFolder(root.string(), subDirs, reports, [&](const WalkEntry& entry) {
-        std::string path = entry.subPath ? *entry.subPath : "";
+        std::string path = entry.subPath ? entry.subPath->native() : "";
         if (entry.name) {
-            path += (path.empty() ? "" : "/") + *entry.name;
+            path += (path.empty() ? "" : "/") + entry.name->native();
         }
         const char* type = entry.folder                         ? "D "
                            : entry.type == WalkType::Special    ? "S "
@@ -110,19 +110,19 @@ TEST(WalkFolder, MissingRootGivesMinusOneAndStoppingGivesOne) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(WalkFolder, MarksNamesWindows1252CannotSpell) {
+TEST(WalkFolder, DeliversNamesWithTheirBytesOnDisk) {
     TemporaryFolder tmp;
-    tmp.write("\xE6\x97\xA5.txt", "x"); // a CJK character in UTF-8
-    tmp.write("\xC3\xA4.txt", "x");     // a-umlaut, which the code page has
-    std::vector<std::pair<std::string, bool>> seen;
+    tmp.write("\xE6\x97\xA5/\xFF.txt", "x");
+    std::vector<std::string> seen;
     walkFolder(tmp.path().string(), true, FolderReports::None, [&](const WalkEntry& entry) {
-        seen.emplace_back(*entry.name, entry.representable);
+        seen.push_back(nativePath(entry.nativeRoot, entry));
+        seen.push_back(shownPath(entry.root, entry));
+        seen.push_back(shownPath(entry.root, entry, false));
         return false;
     });
-    std::sort(seen.begin(), seen.end());
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], (std::pair<std::string, bool>{"?.txt", false}));
-    EXPECT_EQ(seen[1], (std::pair<std::string, bool>{"\xE4.txt", true}));
+    const std::string root = tmp.path().string();
+    EXPECT_EQ(seen, (std::vector<std::string>{root + "/\xE6\x97\xA5/\xFF.txt", root + "/?/?.txt",
+                                              root + "/?"}));
 }
 
 TEST(WalkFolder, DeliversSizeAndLastWriteTimeInUtc) {

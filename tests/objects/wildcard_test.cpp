@@ -1,4 +1,5 @@
 #include "objects/files/wildcard.h"
+#include "platform/disk_name.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(PatternList, FirstMatchingLineAnswersAndEmptyLinesMatchNothing) {
     EXPECT_TRUE(matchPatternList("b.log", "*.txt\n*.log"));
     EXPECT_FALSE(matchPatternList("b.dat", "*.txt\n*.log\n"));
     EXPECT_FALSE(matchPatternList("", "\n"));
-    const std::string name = "x";
+    const DiskName name("x");
     EXPECT_TRUE(matchPatternList(nullptr, "*.txt"));
     EXPECT_TRUE(matchPatternList(&name, "x"));
     // Lines are cut to 99 characters before they are matched.
@@ -60,6 +61,34 @@ TEST(PatternList, FirstMatchingLineAnswersAndEmptyLinesMatchNothing) {
     EXPECT_TRUE(matchPatternList(longName, std::string(99, 'a') + "zzz"));
     EXPECT_TRUE(isBlankList(" \n\t"));
     EXPECT_FALSE(isBlankList("\n*"));
+}
+
+// Names on disk are matched by their characters where they are UTF-8 (one '?' per character,
+// letters of the code page in any case) and by their bytes where they are not.
+TEST(PatternList, NamesOnDiskMatchByCharactersOrElseBytes) {
+    struct Case {
+        const char* native;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "*.txt", true},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "*.TXT", true},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt", true},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "?.txt", false},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??????.txt", false}, // not one per byte
+        {"\xCE\xA9mega.txt", "?mega.*", true},
+        {"\xC3\x84pfel.txt", "\xE4pfel.txt", true}, // UTF-8 capital, Windows-1252 small letter
+        {"za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87.txt", "za?\xF3??.txt", true},
+        {"\xFF\xFE.txt", "*.txt", true},
+        {"\xFF\xFE.txt", "\xFF*", true}, // no UTF-8: the bytes
+        {"\xFF\xFE.txt", "??.txt", true},
+        {"\xC0\xAE.txt", "?.txt", false}, // an overlong form is no UTF-8: two bytes
+    };
+    for (const Case& c : cases) {
+        const DiskName name(c.native);
+        EXPECT_EQ(matchPatternList(&name, c.pattern), c.matches) << c.native << " / " << c.pattern;
+    }
 }
 
 } // namespace

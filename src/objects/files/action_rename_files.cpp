@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "objects/files/rename_files_run.h"
 #include "objects/files/wildcard.h"
+#include "platform/cp1252.h"
 #include "xml/xml_document.h"
 
 namespace ravelin {
@@ -34,23 +35,24 @@ std::string_view shortened(std::string_view pattern) {
     return pattern;
 }
 
-// What the stars of pattern stood for in name: from the first star up to the characters after
-// the last one.
-std::string_view wildPart(std::string_view name, std::string_view pattern) {
+// The bytes on disk of what the stars of pattern stood for in name: from the first star up to
+// the characters after the last one.
+std::string_view wildPart(const DiskName& name, std::string_view pattern) {
+    const std::size_t length = name.matched().size();
     const std::size_t firstStar = pattern.find('*');
     const std::size_t lastStar = pattern.rfind('*');
     const std::size_t from = firstStar == std::string_view::npos ? pattern.size() : firstStar;
     const std::size_t tail =
         lastStar == std::string_view::npos ? pattern.size() : pattern.size() - lastStar - 1;
-    if (tail > name.size() || from >= name.size() - tail) {
+    if (tail > length || from >= length - tail) {
         return {};
     }
-    return name.substr(from, name.size() - tail - from);
+    return name.nativeSpan(from, length - tail);
 }
 
 } // namespace
 
-std::optional<std::string> renamedName(std::string_view name, std::string_view pairs) {
+std::optional<std::string> renamedName(const DiskName& name, std::string_view pairs) {
     for (const std::string_view line : listLines(pairs)) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) {
@@ -58,7 +60,7 @@ std::optional<std::string> renamedName(std::string_view name, std::string_view p
         }
         const std::string_view oldPattern = shortened(line.substr(0, tab));
         const std::string_view newPattern = shortened(line.substr(tab + 1));
-        if (oldPattern.empty() || !matchWildcard(name, oldPattern, true)) {
+        if (oldPattern.empty() || !matchWildcard(name.matched(), oldPattern, true)) {
             continue;
         }
         const std::string_view wild = wildPart(name, oldPattern);
@@ -67,7 +69,7 @@ std::optional<std::string> renamedName(std::string_view name, std::string_view p
             if (c == '*') {
                 renamed += wild;
             } else {
-                renamed += c;
+                renamed += cp1252ToUtf8(std::string_view(&c, 1));
             }
         }
         return renamed;

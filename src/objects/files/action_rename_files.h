@@ -20,10 +20,12 @@ struct RenameFilesSettings {
     friend bool operator==(const RenameFilesSettings&, const RenameFilesSettings&) = default;
 };
 
-// The new name of a file under the first pair whose old pattern takes the whole name (letters
-// in any case), or nullopt when no pair does. A line without a tab ends the pairs; a final
-// "*.*" of a pattern longer than three characters counts as "*".
-std::optional<std::string> renamedName(std::string_view name, std::string_view pairs);
+// The new name of a file found on disk under the first pair whose old pattern takes the whole
+// name (letters in any case, see DiskName::matched), or nullopt when no pair does. The new name
+// is the file system's bytes: the new pattern's characters, and for its stars the bytes of what
+// the old pattern's stars stood for, so no character of the old name is lost. A line without a
+// tab ends the pairs; a final "*.*" of a pattern longer than three characters counts as "*".
+std::optional<std::string> renamedName(const DiskName& name, std::string_view pairs);
 
 class ACTION_RENAME_FILES final : public WithSettings<WorkerAction, RenameFilesSettings> {
 public:

@@ -4,6 +4,7 @@
 #include "core/result_writer.h"
 #include "core/worker_action.h"
 #include "objects/files/wildcard.h"
+#include "platform/control_escape.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>
@@ -25,11 +26,11 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kProgressPeriod = std::chrono::seconds(10);
 
-// What the symbolic link at path (Windows-1252) points to, as the link holds it; empty, with
-// errno set, when it cannot be read.
+// What the symbolic link at path (the file system's bytes) points to, as the link holds it;
+// empty, with errno set, when it cannot be read.
 std::string linkTargetOf(const std::string& path) {
     std::array<char, 4096> target{};
-    const ssize_t length = readlink(cp1252ToUtf8(path).c_str(), target.data(), target.size() - 1);
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size() - 1);
     return length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : "";
 }
 
@@ -57,15 +58,19 @@ std::optional<std::vector<FolderPair>> expandPairs(std::string_view pairs, Worke
     return expanded;
 }
 
-// One file to copy, or (with folderOnly) an empty source folder to recreate.
+// One file to copy, or (with folderOnly) an empty source folder to recreate. The paths are
+// shown in lines and lists; the native ones are what the copy acts on.
 struct Candidate {
     std::string source;
     std::string sourceFolder;
     std::string destFolder;
     std::string name;
+    std::string nativeSource;
+    std::string nativeDestFolder;
+    std::string nativeName;
     std::uint64_t size = 0;
     bool folderOnly = false;
-    // A failure known at collection (a path too long, a name Windows-1252 cannot spell).
+    // A failure known at collection (a path too long).
     int error = 0;
     // For a link to a folder: what it points to, as the link holds it.
     std::string linkTarget;
@@ -86,7 +91,7 @@ public:
     DestinationLookup(const DestinationLookup&) = delete;
     DestinationLookup& operator=(const DestinationLookup&) = delete;
 
-    // path as joinPath builds it, with "/" before the name.
+    // path (the file system's bytes) as joinPath builds it, with "/" before the name.
     Destination find(std::string_view path) {
         const std::size_t slash = path.rfind('/');
         const std::string_view folder = slash == 0 ? std::string_view("/") : path.substr(0, slash);
@@ -94,8 +99,7 @@ public:
             openFolder(folder);
         }
         struct stat info {};
-        if (m_fd < 0 ||
-            fstatat(m_fd, cp1252ToUtf8(path.substr(slash + 1)).c_str(), &info, 0) != 0) {
+        if (m_fd < 0 || fstatat(m_fd, std::string(path.substr(slash + 1)).c_str(), &info, 0) != 0) {
             return {};
         }
         return {true, utcFromFileTime(info.st_mtim.tv_sec, info.st_mtim.tv_nsec)};
@@ -107,7 +111,7 @@ private:
         m_folder = folder;
         m_opened = true;
         // O_PATH needs no read permission, only what a lookup of the whole path needs.
-        m_fd = open(cp1252ToUtf8(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        m_fd = open(std::string(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     void closeFolder() {
         if (m_fd >= 0) {
@@ -133,6 +137,7 @@ public:
     void collectPair(const FolderPair& pair) {
         m_sourceRoot = pair.source;
         m_destRoot = pair.dest;
+        m_nativeDestRoot = cp1252ToUtf8(pair.dest);
         const FolderReports reports =
             m_settings.emptyDirs ? FolderReports::AfterContent : FolderReports::None;
         walkFolder(
@@ -165,8 +170,7 @@ private:
         }
         if (entry.type == WalkType::Special) {
             // Copying reads regular files only: a pipe would never end, a device never stop.
-            const std::vector<std::string> params{
-                joinPath(m_sourceRoot, entry.subPath, entry.name)};
+            const std::vector<std::string> params{shownPath(m_sourceRoot, entry)};
             m_context.log(4, "CopySkipNotAFile", params);
             m_context.protocol("CopySkipNotAFile", params);
             return false;
@@ -177,21 +181,23 @@ private:
         // The folders are only spelled out for a file that is taken: an up-to-date run skips
         // nearly all of them.
         Candidate candidate;
-        candidate.source = joinPath(m_sourceRoot, entry.subPath, entry.name);
-        const std::string dest = joinPath(m_destRoot, entry.subPath, entry.name);
-        if (!entry.representable) {
-            candidate.error = EILSEQ;
-        } else if (candidate.source.size() > kMaxFilePath || dest.size() > kMaxFilePath) {
+        candidate.source = shownPath(m_sourceRoot, entry);
+        candidate.nativeSource = nativePath(entry.nativeRoot, entry);
+        if (candidate.source.size() > kMaxFilePath ||
+            shownPath(m_destRoot, entry).size() > kMaxFilePath) {
             candidate.error = ENAMETOOLONG;
-        } else if (m_testDestination && skipForDestination(dest, entry.modified)) {
+        } else if (m_testDestination &&
+                   skipForDestination(nativePath(m_nativeDestRoot, entry), entry.modified)) {
             return false;
         }
-        candidate.sourceFolder = joinPath(m_sourceRoot, entry.subPath, nullptr);
-        candidate.destFolder = joinPath(m_destRoot, entry.subPath, nullptr);
-        candidate.name = *entry.name;
+        candidate.sourceFolder = shownPath(m_sourceRoot, entry, false);
+        candidate.destFolder = shownPath(m_destRoot, entry, false);
+        candidate.nativeDestFolder = nativePath(m_nativeDestRoot, entry, false);
+        candidate.name = entry.name->shown();
+        candidate.nativeName = entry.name->native();
         candidate.size = entry.size;
         if (entry.type == WalkType::FolderLink) {
-            candidate.linkTarget = linkTargetOf(candidate.source);
+            candidate.linkTarget = linkTargetOf(candidate.nativeSource);
             if (candidate.linkTarget.empty() && candidate.error == 0) {
                 candidate.error = errno;
             }
@@ -202,17 +208,17 @@ private:
     }
 
     bool passesFilters(const WalkEntry& entry) const {
-        if (m_filterIncludes && !matchPatternList(*entry.name, m_settings.includes)) {
+        if (m_filterIncludes && !matchPatternList(entry.name, m_settings.includes)) {
             return false;
         }
-        if (m_filterExcludes && matchPatternList(*entry.name, m_settings.excludes)) {
+        if (m_filterExcludes && matchPatternList(entry.name, m_settings.excludes)) {
             return false;
         }
         return passesAgeFilter(entry.modified, m_threshold, m_settings.age);
     }
 
     // N alone updates existing files, D alone adds missing ones, both do both.
-    bool skipForDestination(const std::string& dest, const DATETIME& sourceTime) {
+    bool skipForDestination(std::string_view dest, const DATETIME& sourceTime) {
         const Destination destination = m_destinations.find(dest);
         const bool notNewer =
             destination.exists && compareDateTimes(destination.modified, sourceTime) >= 0;
@@ -228,11 +234,10 @@ private:
     void addEmptyFolder(const WalkEntry& entry) {
         Candidate candidate;
         candidate.folderOnly = true;
-        candidate.sourceFolder = joinPath(m_sourceRoot, entry.subPath, nullptr);
-        candidate.destFolder = joinPath(m_destRoot, entry.subPath, nullptr);
-        if (!entry.representable) {
-            candidate.error = EILSEQ;
-        } else if (candidate.destFolder.size() > kMaxFilePath) {
+        candidate.sourceFolder = shownPath(m_sourceRoot, entry, false);
+        candidate.destFolder = shownPath(m_destRoot, entry, false);
+        candidate.nativeDestFolder = nativePath(m_nativeDestRoot, entry, false);
+        if (candidate.destFolder.size() > kMaxFilePath) {
             candidate.error = ENAMETOOLONG;
         }
         m_candidates.push_back(std::move(candidate));
@@ -262,6 +267,7 @@ private:
     bool m_testDestination;
     std::string m_sourceRoot;
     std::string m_destRoot;
+    std::string m_nativeDestRoot;
     std::vector<Candidate> m_candidates;
     std::size_t m_seen = 0;
     std::size_t m_selected = 0;
@@ -315,16 +321,16 @@ public:
 private:
     void copy(const Candidate& candidate, std::size_t k) {
         announceFolders(candidate);
-        if (candidate.destFolder != m_cleanedFolder) {
+        if (candidate.nativeDestFolder != m_cleanedFolder) {
             // What an earlier run that was killed left in the folder goes before this run adds
             // to it.
-            m_cleanedFolder = candidate.destFolder;
+            m_cleanedFolder = candidate.nativeDestFolder;
             removeCopyDebris(m_cleanedFolder);
         }
         int error = candidate.error;
         if (error == 0) {
-            error = copyFileRetry(candidate.source, candidate.destFolder, candidate.name,
-                                  m_job.retry, m_pause);
+            error = copyFileRetry(candidate.nativeSource, candidate.nativeDestFolder,
+                                  candidate.nativeName, m_job.retry, m_pause);
         }
         if (error != 0) {
             fail(candidate.source, "CopyFileError", lineParams(candidate, k), error);
@@ -337,7 +343,8 @@ private:
             m_context.log(4, "CopyFileOk", params);
             m_context.protocol("CopyFileOk", params);
         }
-        m_budget.append(m_namesCopied, "\r\n", candidate.source);
+        // A line break in a name must not split the list.
+        m_budget.append(m_namesCopied, "\r\n", escapeControls(candidate.source));
     }
 
     std::vector<std::string> lineParams(const Candidate& candidate, std::size_t k) const {
@@ -348,7 +355,7 @@ private:
         const int error =
             candidate.error != 0
                 ? candidate.error
-                : createFolderChain(candidate.destFolder, 0, std::chrono::milliseconds(0),
+                : createFolderChain(candidate.nativeDestFolder, 0, std::chrono::milliseconds(0),
                                     [](std::chrono::milliseconds) { return true; });
         if (error != 0) {
             fail(candidate.sourceFolder, "CopyFolderError", {candidate.destFolder}, error);
@@ -363,14 +370,16 @@ private:
         announceFolders(candidate);
         int error = candidate.error;
         if (error == 0) {
-            error = createFolderChain(candidate.destFolder, 0, std::chrono::milliseconds(0),
+            error = createFolderChain(candidate.nativeDestFolder, 0, std::chrono::milliseconds(0),
                                       [](std::chrono::milliseconds) { return true; });
         }
         if (error == 0) {
-            error = placeLink(candidate.destFolder, candidate.name, candidate.linkTarget);
+            error =
+                placeLink(candidate.nativeDestFolder, candidate.nativeName, candidate.linkTarget);
         }
         const std::vector<std::string> params{
-            joinPath(candidate.destFolder, nullptr, &candidate.name), candidate.linkTarget};
+            joinPath(candidate.destFolder, nullptr, &candidate.name),
+            shownName(candidate.linkTarget)};
         if (error != 0) {
             fail(candidate.source, "CopyLinkError", params, error);
             return;
@@ -385,7 +394,7 @@ private:
         const std::string message = errorText(error);
         params.push_back(message);
         m_context.log(3, key, params);
-        m_budget.append(m_namesNotCopied, "\r\n", source + "  (" + message + ")");
+        m_budget.append(m_namesNotCopied, "\r\n", escapeControls(source) + "  (" + message + ")");
         m_context.protocol(key, params);
     }
 

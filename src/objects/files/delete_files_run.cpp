@@ -4,7 +4,6 @@
 #include "core/worker_action.h"
 #include "objects/files/file_copy.h"
 #include "objects/files/wildcard.h"
-#include "platform/cp1252.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -17,7 +16,8 @@ namespace ravelin {
 namespace {
 
 struct DeleteEntry {
-    std::string path;
+    std::string path; // as shown
+    std::string nativePath;
     std::uint64_t size = 0;
     bool folder = false;
     bool root = false; // the listed folder itself
@@ -60,13 +60,12 @@ private:
             return false;
         }
         DeleteEntry item;
-        item.path = joinPath(entry.root, entry.subPath, entry.name);
+        item.path = shownPath(entry.root, entry);
+        item.nativePath = nativePath(entry.nativeRoot, entry);
         item.size = entry.size;
         item.folder = entry.folder;
         item.root = entry.subPath == nullptr && entry.name == nullptr;
-        if (!entry.representable) {
-            item.error = EILSEQ;
-        } else if (item.path.size() > kMaxFilePath) {
+        if (item.path.size() > kMaxFilePath) {
             item.error = ENAMETOOLONG;
         } else if (!entry.folder && (entry.mode & 0222) == 0) {
             // A write-protected file is one its owner meant to keep.
@@ -120,12 +119,12 @@ void runDeleteFiles(const DeleteFilesJob& job, WorkerContext& context) {
             if (entry.error == 0 &&
                 (entry.root ? settings.deleteEmptyDirs : settings.deleteEmptySubDirs)) {
                 // Only an empty folder goes; one that still holds something stays, silently.
-                rmdir(pathFromCp1252(entry.path).c_str());
+                rmdir(entry.nativePath.c_str());
             }
             continue;
         }
         int error = entry.error;
-        if (error == 0 && unlink(pathFromCp1252(entry.path).c_str()) != 0) {
+        if (error == 0 && unlink(entry.nativePath.c_str()) != 0) {
             error = errno;
         }
         if (error != 0) {

@@ -28,7 +28,7 @@ namespace {
 
 bool isFolder(std::string_view path) {
     struct stat info {};
-    return stat(pathFromCp1252(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool isTopLevel(std::string_view folder) {
@@ -275,9 +275,9 @@ private:
     std::string m_path; // the temporary name, while it has one
 };
 
-// The native form of folder with a separator at the end, ready for a name.
+// folder with a separator at the end, ready for a name.
 std::string nativeFolder(std::string_view folder) {
-    std::string native = folder.empty() ? std::string(".") : cp1252ToUtf8(folder);
+    std::string native = folder.empty() ? std::string(".") : std::string(folder);
     if (native.back() != '/') {
         native += '/';
     }
@@ -296,7 +296,7 @@ int createFolderChain(std::string_view folder, int retries, std::chrono::millise
             return error;
         }
     }
-    const std::filesystem::path path = pathFromCp1252(folder);
+    const std::string path(folder);
     int last = 0;
     for (int attempt = 0; attempt <= retries; ++attempt) {
         if (attempt > 0 && !wait(pause)) {
@@ -317,7 +317,7 @@ int createFolderChain(std::string_view folder, int retries, std::chrono::millise
 CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name) {
     // Opened without blocking: a named pipe must not hold up the worker, and a device such as
     // /dev/zero must not fill the destination.
-    const OpenedFile in = openRegularFile(cp1252ToUtf8(source));
+    const OpenedFile in = openRegularFile(std::string(source));
     if (in.refusal == OpenRefusal::NotRegularFile) {
         return {kNotRegularFile, false};
     }
@@ -333,7 +333,7 @@ CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::
     }
     int error = fillTarget(in.fd.get(), info, out.fd());
     if (error == 0) {
-        error = out.publish(nativeDir, nativeDir + cp1252ToUtf8(name));
+        error = out.publish(nativeDir, nativeDir + std::string(name));
     }
     return {error, false};
 }
@@ -366,7 +366,7 @@ int copyFileRetry(std::string_view source, std::string_view folder, std::string_
 
 int placeLink(std::string_view folder, std::string_view name, const std::string& nativeTarget) {
     const std::string nativeDir = nativeFolder(folder);
-    const std::string path = nativeDir + cp1252ToUtf8(name);
+    const std::string path = nativeDir + std::string(name);
     std::array<char, 4096> existing{};
     const ssize_t length = readlink(path.c_str(), existing.data(), existing.size());
     if (length >= 0 &&

@@ -6,7 +6,8 @@
 // that is linked in under its name once complete, so a crash at any point leaves nothing behind;
 // where the file system has no unnamed files, or a file is replaced, a hidden temporary name that
 // is renamed takes its place. Only regular files are copied: a pipe or device is refused before
-// anything is read from it. Errors are errno values (0 is success).
+// anything is read from it. Paths and names are the file system's bytes, so that a name found
+// on disk is copied under exactly that name. Errors are errno values (0 is success).
 
 #include <chrono>
 #include <functional>
@@ -24,7 +25,7 @@ struct CopyRetry {
     std::chrono::milliseconds pause{1000};
 };
 
-// Creates folder and any missing parents ('/' separated, Windows-1252). A blank path or an
+// Creates folder and any missing parents ('/' separated). A blank path or an
 // existing folder succeeds at once. The folder itself gets retries + 1 attempts with pause
 // between them; parents get one. Returns 0 or the errno of the failure (EEXIST when a file is in
 // the way).

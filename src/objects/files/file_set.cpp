@@ -28,25 +28,6 @@ bool isSkippedName(std::string_view name) {
     return name == "." || name == ".." || name == "._" || name == ".DS_Store";
 }
 
-bool isAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The Windows-1252 form of a name from the file system, and whether it spells the same name.
-std::pair<std::string, bool> systemName(std::string_view native) {
-    if (isAscii(native)) {
-        return {std::string(native), true};
-    }
-    std::string text = utf8ToCp1252(native);
-    const bool same = cp1252ToUtf8(text) == native;
-    return {std::move(text), same};
-}
-
 DATETIME fromStatx(const statx_timestamp& time) {
     return utcFromFileTime(time.tv_sec, time.tv_nsec);
 }
@@ -98,12 +79,12 @@ class Walker {
 public:
     Walker(std::string_view root, bool subDirs, FolderReports reports, const WalkCallback& callback,
            const WalkFailureCallback& onFailure)
-        : m_root(root), m_subDirs(subDirs), m_reports(reports), m_callback(callback),
-          m_onFailure(onFailure) {}
+        : m_root(root), m_nativeRoot(cp1252ToUtf8(root)), m_subDirs(subDirs), m_reports(reports),
+          m_callback(callback), m_onFailure(onFailure) {}
 
     // Walks the listing of dir; true when the callback stopped the walk. count receives the
     // number of entries found (skipped names aside).
-    bool walk(DIR* dir, const std::string* subPath, bool representable, std::size_t& count) {
+    bool walk(DIR* dir, const DiskName* subPath, std::size_t& count) {
         count = 0;
         const int dirFd = dirfd(dir);
         while (const dirent* item = readdir(dir)) {
@@ -120,11 +101,10 @@ public:
             if (kind == EntryKind::Skip || (kind == EntryKind::Folder && !m_subDirs)) {
                 continue;
             }
-            auto [name, same] = systemName(native);
-            const bool stopped =
-                kind == EntryKind::Folder
-                    ? walkSubfolder(dirFd, item->d_name, subPath, name, representable && same, info)
-                    : report(subPath, &name, representable && same, info, false, walkTypeOf(kind));
+            const DiskName name{std::string(native)};
+            const bool stopped = kind == EntryKind::Folder
+                                     ? walkSubfolder(dirFd, subPath, name, info)
+                                     : report(subPath, &name, info, false, walkTypeOf(kind));
             if (stopped) {
                 return true;
             }
@@ -132,38 +112,38 @@ public:
         return false;
     }
 
-    bool report(const std::string* subPath, const std::string* name, bool representable,
-                const struct statx& info, bool emptyFolder, WalkType type = WalkType::File) {
+    bool report(const DiskName* subPath, const DiskName* name, const struct statx& info,
+                bool emptyFolder, WalkType type = WalkType::File) {
         WalkEntry entry;
         entry.root = m_root;
+        entry.nativeRoot = m_nativeRoot;
         entry.subPath = subPath;
         entry.name = name;
         entry.folder = name == nullptr;
         entry.emptyFolder = emptyFolder;
         entry.type = type;
-        entry.representable = representable;
         fillFromStatx(entry, info);
         return m_callback(entry);
     }
 
-    FolderReports reports() const { return m_reports; }
+    const std::string& nativeRoot() const { return m_nativeRoot; }
 
 private:
-    bool walkSubfolder(int parentFd, const char* nativeName, const std::string* subPath,
-                       const std::string& name, bool representable, const struct statx& info) {
-        const std::string childPath = subPath == nullptr ? name : *subPath + "/" + name;
-        if (m_reports == FolderReports::BeforeContent &&
-            report(&childPath, nullptr, representable, info, false)) {
+    bool walkSubfolder(int parentFd, const DiskName* subPath, const DiskName& name,
+                       const struct statx& info) {
+        const DiskName childPath{subPath == nullptr ? name.native()
+                                                    : subPath->native() + "/" + name.native()};
+        if (m_reports == FolderReports::BeforeContent && report(&childPath, nullptr, info, false)) {
             return true;
         }
         std::size_t count = 0;
         bool listed = false;
-        const int fd =
-            openat(parentFd, nativeName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = openat(parentFd, name.native().c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         DirHandle child(fd >= 0 ? fdopendir(fd) : nullptr);
         if (child) {
             listed = true;
-            if (walk(child.get(), &childPath, representable, count)) {
+            if (walk(child.get(), &childPath, count)) {
                 return true;
             }
         } else {
@@ -172,14 +152,16 @@ private:
                 close(fd);
             }
             if (m_onFailure) {
-                m_onFailure(joinPath(m_root, &childPath, nullptr), error);
+                const std::string shown = childPath.shown();
+                m_onFailure(joinPath(m_root, &shown, nullptr), error);
             }
         }
         return m_reports == FolderReports::AfterContent &&
-               report(&childPath, nullptr, representable, info, listed && count == 0);
+               report(&childPath, nullptr, info, listed && count == 0);
     }
 
     std::string_view m_root;
+    std::string m_nativeRoot;
     bool m_subDirs;
     FolderReports m_reports;
     const WalkCallback& m_callback;
@@ -194,7 +176,8 @@ bool statRoot(int fd, struct statx& info) {
 
 int walkFolder(std::string_view root, bool subDirs, FolderReports reports,
                const WalkCallback& callback, const WalkFailureCallback& onFailure) {
-    const int fd = open(pathFromCp1252(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Walker walker(root, subDirs, reports, callback, onFailure);
+    const int fd = open(walker.nativeRoot().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DirHandle dir(fd >= 0 ? fdopendir(fd) : nullptr);
     if (!dir) {
         const int error = errno;
@@ -206,19 +189,18 @@ int walkFolder(std::string_view root, bool subDirs, FolderReports reports,
         }
         return -1;
     }
-    Walker walker(root, subDirs, reports, callback, onFailure);
     struct statx info {};
     const bool haveInfo = reports != FolderReports::None && statRoot(fd, info);
     if (reports == FolderReports::BeforeContent && haveInfo &&
-        walker.report(nullptr, nullptr, true, info, false)) {
+        walker.report(nullptr, nullptr, info, false)) {
         return 1;
     }
     std::size_t count = 0;
-    if (walker.walk(dir.get(), nullptr, true, count)) {
+    if (walker.walk(dir.get(), nullptr, count)) {
         return 1;
     }
     if (reports == FolderReports::AfterContent && haveInfo &&
-        walker.report(nullptr, nullptr, true, info, count == 0)) {
+        walker.report(nullptr, nullptr, info, count == 0)) {
         return 1;
     }
     return 0;
@@ -238,6 +220,19 @@ std::string joinPath(std::string_view root, const std::string* subPath, const st
     appendPart(subPath);
     appendPart(name);
     return path;
+}
+
+std::string nativePath(std::string_view nativeRoot, const WalkEntry& entry, bool withName) {
+    const std::string* subPath = entry.subPath ? &entry.subPath->native() : nullptr;
+    const std::string* name = withName && entry.name ? &entry.name->native() : nullptr;
+    return joinPath(nativeRoot, subPath, name);
+}
+
+std::string shownPath(std::string_view root, const WalkEntry& entry, bool withName) {
+    const std::string subPath = entry.subPath ? entry.subPath->shown() : std::string();
+    const std::string name = withName && entry.name ? entry.name->shown() : std::string();
+    return joinPath(root, entry.subPath ? &subPath : nullptr,
+                    withName && entry.name ? &name : nullptr);
 }
 
 std::string_view folderOf(std::string_view path) {

@@ -4,6 +4,7 @@
 // times in UTC, the paths they build and the budget of the name lists they report.
 
 #include "core/clock.h"
+#include "platform/disk_name.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,28 +26,33 @@ enum class WalkType {
     FolderLink, // a symbolic link to a folder, which the walk does not follow
 };
 
-// One entry the walk delivers: a file, or a folder report (name null). Paths are Windows-1252.
+// One entry the walk delivers: a file, or a folder report (name null). The root is the
+// Windows-1252 text it was given; what the walk found below it keeps its bytes on disk, so the
+// actions act on those (nativePath) and show them (shownPath).
 struct WalkEntry {
     std::string_view root;
-    const std::string* subPath = nullptr; // null at the top level
-    const std::string* name = nullptr;    // null for a folder report
+    std::string_view nativeRoot;
+    const DiskName* subPath = nullptr; // "/"-separated; null at the top level
+    const DiskName* name = nullptr;    // null for a folder report
     std::uint64_t size = 0;
     bool folder = false;
     WalkType type = WalkType::File;
     // A folder report of a folder in which the walk found nothing at all.
     bool emptyFolder = false;
-    // False when the path holds characters Windows-1252 cannot spell: the text names some other
-    // file, so acting on it must fail.
-    bool representable = true;
     std::uint32_t mode = 0; // the permission bits
     DATETIME created;       // birth time where the file system keeps one, else last-write time
     DATETIME modified;
     DATETIME accessed;
 };
 
+// The entry's path below nativeRoot (the file system's bytes) or below root (as shown, see
+// shownName), with its name or, for a folder report, without.
+std::string nativePath(std::string_view nativeRoot, const WalkEntry& entry, bool withName = true);
+std::string shownPath(std::string_view root, const WalkEntry& entry, bool withName = true);
+
 // Return true to stop the whole walk.
 using WalkCallback = std::function<bool(const WalkEntry&)>;
-// Told about a folder that could not be listed: its path (Windows-1252) and the errno.
+// Told about a folder that could not be listed: its path (as shown) and the errno.
 using WalkFailureCallback = std::function<void(const std::string& folder, int error)>;
 
 // Folder reports of walkFolder.

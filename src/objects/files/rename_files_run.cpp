@@ -3,7 +3,6 @@
 #include "core/result_writer.h"
 #include "core/worker_action.h"
 #include "objects/files/file_copy.h"
-#include "platform/cp1252.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -18,8 +17,10 @@ namespace ravelin {
 namespace {
 
 struct RenameEntry {
-    std::string oldPath;
+    std::string oldPath; // as shown
     std::string newPath;
+    std::string nativeOldPath;
+    std::string nativeNewPath;
     int error = 0; // a failure known at collection
 };
 
@@ -29,8 +30,8 @@ int renameNoReplace(std::string_view oldPath, std::string_view newPath) {
     if (oldPath == newPath) {
         return 0; // the file already has the name asked for
     }
-    const std::filesystem::path from = pathFromCp1252(oldPath);
-    const std::filesystem::path to = pathFromCp1252(newPath);
+    const std::string from(oldPath);
+    const std::string to(newPath);
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
@@ -61,12 +62,15 @@ void runRenameFiles(const RenameFilesJob& job, WorkerContext& context) {
         if (!newName) {
             return false;
         }
+        const std::string nativeFolder = nativePath(entry.nativeRoot, entry, false);
+        const std::string shownFolder = shownPath(entry.root, entry, false);
+        const std::string shownNewName = shownName(*newName);
         RenameEntry item;
-        item.oldPath = joinPath(entry.root, entry.subPath, entry.name);
-        item.newPath = joinPath(entry.root, entry.subPath, &*newName);
-        if (!entry.representable) {
-            item.error = EILSEQ;
-        } else if (item.oldPath.size() > kMaxFilePath || item.newPath.size() > kMaxFilePath) {
+        item.oldPath = shownPath(entry.root, entry);
+        item.newPath = joinPath(shownFolder, nullptr, &shownNewName);
+        item.nativeOldPath = nativePath(entry.nativeRoot, entry);
+        item.nativeNewPath = joinPath(nativeFolder, nullptr, &*newName);
+        if (item.oldPath.size() > kMaxFilePath || item.newPath.size() > kMaxFilePath) {
             item.error = ENAMETOOLONG;
         }
         entries.push_back(std::move(item));
@@ -93,8 +97,9 @@ void runRenameFiles(const RenameFilesJob& job, WorkerContext& context) {
         if (context.stopRequested()) {
             return;
         }
-        const int error =
-            entry.error != 0 ? entry.error : renameNoReplace(entry.oldPath, entry.newPath);
+        const int error = entry.error != 0
+                              ? entry.error
+                              : renameNoReplace(entry.nativeOldPath, entry.nativeNewPath);
         if (error != 0) {
             ++failed;
             context.log(3, "RenameFileFailed", {entry.oldPath, entry.newPath, errorText(error)});

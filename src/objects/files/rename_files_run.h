@@ -22,8 +22,8 @@ struct RenameFilesJob {
 // Returns early, without results, when the run asks the worker to stop.
 void runRenameFiles(const RenameFilesJob& job, WorkerContext& context);
 
-// Renames without replacing: fails with EEXIST when newPath exists, unless it is oldPath itself,
-// which needs no rename. Returns 0 or an errno.
+// Renames without replacing (both paths are the file system's bytes): fails with EEXIST when
+// newPath exists, unless it is oldPath itself, which needs no rename. Returns 0 or an errno.
 int renameNoReplace(std::string_view oldPath, std::string_view newPath);
 
 } // namespace ravelin

@@ -1,6 +1,7 @@
 #include "objects/files/wildcard.h"
 
 #include "core/property_table.h"
+#include "platform/disk_name.h"
 
 #include <cstddef>
 
@@ -76,8 +77,8 @@ bool matchPatternList(std::string_view name, std::string_view list) {
     }
 }
 
-bool matchPatternList(const std::string* name, std::string_view list) {
-    return name == nullptr || matchPatternList(std::string_view(*name), list);
+bool matchPatternList(const DiskName* name, std::string_view list) {
+    return name == nullptr || matchPatternList(std::string_view(name->matched()), list);
 }
 
 bool isBlankList(std::string_view list) {

@@ -8,6 +8,8 @@
 
 namespace ravelin {
 
+class DiskName;
+
 // Whether name matches pattern. '?' takes any one character; '*' jumps to the last occurrence
 // of the next pattern character in the rest of the name (compared exactly), or to the end of the
 // name when there is none; other characters compare without regard to letter case. Without
@@ -20,8 +22,9 @@ bool matchWildcard(std::string_view name, std::string_view pattern, bool exact);
 // characters, matched without exact). An empty line matches no name.
 bool matchPatternList(std::string_view name, std::string_view list);
 
-// A null name (a folder report carries none) matches every pattern of a list that has one.
-bool matchPatternList(const std::string* name, std::string_view list);
+// A name found on disk, matched by its characters (see DiskName::matched). A null name (a folder
+// report carries none) matches every pattern of a list that has one.
+bool matchPatternList(const DiskName* name, std::string_view list);
 
 // True when list holds nothing but blanks and control characters: such a list filters nothing.
 bool isBlankList(std::string_view list);
