@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace ravelin {
@@ -14,9 +15,59 @@ namespace ravelin {
 namespace {
 
 constexpr int kMaxPadding = 9;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
-char foldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+// Eight bytes of a name with the ASCII capitals among them made small, all at once: a byte gets
+// 0x20 added where its low seven bits lie between 'A' and 'Z' and its top bit is clear.
+std::uint64_t foldedWord(std::uint64_t word) {
+    const std::uint64_t low7 = word & (0x7F * kEveryByte);
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * kEveryByte;
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kEveryByte;
+    const std::uint64_t capitals = fromA & ~pastZ & ~word & (0x80 * kEveryByte);
+    return word | (capitals >> 2);
+}
+
+std::uint64_t wordAt(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// A name shorter than eight bytes as one word, read with whole loads (a byte-wise copy into a
+// word on the stack would stall the load that follows). Names of the same length give equal
+// words exactly when their bytes are equal.
+std::uint64_t shortNameWord(std::string_view name) {
+    const char* at = name.data();
+    const std::size_t size = name.size();
+    if (size >= 4) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, at, 4);
+        std::memcpy(&tail, at + size - 4, 4);
+        return head | std::uint64_t{tail} << 32;
+    }
+    if (size == 0) {
+        return 0;
+    }
+    const auto byte = [at](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(at[i])};
+    };
+    return byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+}
+
+// Calls take(word) with the folded words that cover name: its whole eight-byte words, the last
+// one overlapping the one before where the size is no multiple of eight.
+template <typename Take>
+void forEachFoldedWord(std::string_view name, Take take) {
+    const std::size_t size = name.size();
+    if (size < 8) {
+        take(foldedWord(shortNameWord(name)));
+        return;
+    }
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        take(foldedWord(wordAt(name.data() + at)));
+    }
+    take(foldedWord(wordAt(name.data() + size - 8)));
 }
 
 bool isBlankByte(char c) {
@@ -137,23 +188,41 @@ double parseReal(std::string_view text) {
 }
 
 bool hasGlobalPrefix(std::string_view name) {
-    if (name.size() < 4) {
+    // Every name a store looks up passes here: most are turned away by their fourth character.
+    if (name.size() < 4 || name[3] != '.') {
         return false;
     }
-    const std::string_view prefix = name.substr(0, 4);
-    return namesEqual(prefix, "Sys.") || namesEqual(prefix, "Env.") || namesEqual(prefix, "Par.");
+    const std::uint64_t prefix = foldedWord(shortNameWord(name.substr(0, 4)));
+    return prefix == foldedWord(shortNameWord("sys.")) ||
+           prefix == foldedWord(shortNameWord("env.")) ||
+           prefix == foldedWord(shortNameWord("par."));
 }
 
 bool namesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
+    const std::size_t size = a.size();
+    if (size != b.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldAscii(a[i]) != foldAscii(b[i])) {
+    if (size < 8) {
+        return foldedWord(shortNameWord(a)) == foldedWord(shortNameWord(b));
+    }
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        if (foldedWord(wordAt(a.data() + at)) != foldedWord(wordAt(b.data() + at))) {
             return false;
         }
     }
-    return true;
+    return foldedWord(wordAt(a.data() + size - 8)) == foldedWord(wordAt(b.data() + size - 8));
+}
+
+std::uint32_t nameHash(std::string_view name) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+    std::uint64_t hash = name.size() * kMultiplier;
+    forEachFoldedWord(name, [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    });
+    hash ^= hash >> 32;
+    return static_cast<std::uint32_t>(hash);
 }
 
 void VARIABLE::clearValue() {

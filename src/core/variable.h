@@ -50,6 +50,8 @@ double parseReal(std::string_view text);
 bool hasGlobalPrefix(std::string_view name);
 // ASCII case-insensitive equality: the comparison of variable names.
 bool namesEqual(std::string_view a, std::string_view b);
+// A hash of a name that names equal by namesEqual share.
+std::uint32_t nameHash(std::string_view name);
 
 class VARIABLE {
 public:

@@ -11,7 +11,9 @@ namespace ravelin {
 
 namespace {
 
-constexpr std::size_t kMaxResultName = 199;
+// Stores smaller than this are searched in order: for them the index would cost more to copy
+// along every link than it saves.
+constexpr std::size_t kIndexedFrom = 8;
 constexpr std::size_t kMaxDescribedName = 199;
 constexpr std::size_t kMaxDescribedValue = 199;
 constexpr std::size_t kDescribeCut = 100;
@@ -41,14 +43,22 @@ std::string describedValue(const VARIABLE& variable) {
 
 } // namespace
 
-std::string resultName(std::string_view qualifier, std::string_view name) {
-    if (xmlIsBlank(qualifier)) {
-        return cut(std::string(name), kMaxResultName);
+ResultName::ResultName(std::string_view qualifier, std::string_view name) {
+    if (!xmlIsBlank(qualifier)) {
+        append(qualifier).append(".");
     }
-    std::string joined;
-    joined.reserve(qualifier.size() + 1 + name.size());
-    joined.append(qualifier).append(".").append(name);
-    return cut(std::move(joined), kMaxResultName);
+    append(name);
+}
+
+ResultName& ResultName::append(std::string_view text) {
+    const std::size_t taken = std::min(text.size(), m_chars.size() - m_size);
+    std::copy_n(text.data(), taken, m_chars.data() + m_size);
+    m_size += taken;
+    return *this;
+}
+
+std::string resultName(std::string_view qualifier, std::string_view name) {
+    return std::string(ResultName(qualifier, name).view());
 }
 
 const VARLIST& VARLIST::storeFor(std::string_view name) const {
@@ -64,9 +74,22 @@ VARLIST& VARLIST::storeFor(std::string_view name) {
     return const_cast<VARLIST&>(std::as_const(*this).storeFor(name));
 }
 
-std::vector<VARIABLE>::iterator VARLIST::position(std::string_view name) {
-    return std::find_if(m_variables.begin(), m_variables.end(),
-                        [name](const VARIABLE& v) { return namesEqual(v.name(), name); });
+std::size_t VARLIST::position(std::string_view name) const {
+    if (!m_index.empty()) {
+        return m_index.find(m_variables, name, nameHash(name));
+    }
+    const auto it = std::find_if(m_variables.begin(), m_variables.end(),
+                                 [name](const VARIABLE& v) { return namesEqual(v.name(), name); });
+    return it == m_variables.end() ? VariableIndex::kMissing
+                                   : static_cast<std::size_t>(it - m_variables.begin());
+}
+
+void VARLIST::indexLast() {
+    if (!m_index.empty()) {
+        m_index.add(m_variables, m_variables.size() - 1);
+    } else if (m_variables.size() >= kIndexedFrom) {
+        m_index.rebuild(m_variables);
+    }
 }
 
 const VARIABLE* VARLIST::find(std::string_view name) const {
@@ -75,8 +98,8 @@ const VARIABLE* VARLIST::find(std::string_view name) const {
 
 VARIABLE* VARLIST::find(std::string_view name) {
     VARLIST& store = storeFor(name);
-    const auto it = store.position(name);
-    return it == store.m_variables.end() ? nullptr : &*it;
+    const std::size_t at = store.position(name);
+    return at == VariableIndex::kMissing ? nullptr : &store.m_variables[at];
 }
 
 const VARIABLE& VARLIST::current(const VARIABLE& variable, VARIABLE& scratch) const {
@@ -98,18 +121,21 @@ std::optional<VARIABLE> VARLIST::read(std::string_view name) const {
 }
 
 VARIABLE& VARLIST::writable(std::string_view name) {
-    VARIABLE* variable = find(name);
-    if (variable == nullptr) {
+    VARLIST& store = storeFor(name);
+    const std::size_t at = store.position(name);
+    if (at == VariableIndex::kMissing) {
         m_variables.emplace_back(std::string(name));
+        indexLast();
         return m_variables.back();
     }
+    VARIABLE& variable = store.m_variables[at];
     // A value written to a copy of a computed variable replaces the computation; the system
     // store's own variables keep computing, as nothing else could ever restore them.
-    const bool inSystemStore = m_globals != nullptr && &storeFor(name) == &m_globals->sys();
+    const bool inSystemStore = m_globals != nullptr && &store == &m_globals->sys();
     if (!inSystemStore) {
-        variable->setSystemCode(0);
+        variable.setSystemCode(0);
     }
-    return *variable;
+    return variable;
 }
 
 void VARLIST::setText(std::string_view name, std::string_view text) {
@@ -130,21 +156,21 @@ void VARLIST::setDouble(std::string_view name, double value) {
 
 void VARLIST::setTextOfResult(std::string_view qualifier, std::string_view name,
                               std::string_view text) {
-    setText(resultName(qualifier, name), text);
+    setText(ResultName(qualifier, name).view(), text);
 }
 
 void VARLIST::setBytesOfResult(std::string_view qualifier, std::string_view name,
                                std::string_view bytes) {
-    setBytes(resultName(qualifier, name), bytes);
+    setBytes(ResultName(qualifier, name).view(), bytes);
 }
 
 void VARLIST::setIntegerOfResult(std::string_view qualifier, std::string_view name,
                                  std::int32_t value) {
-    setInteger(resultName(qualifier, name), value);
+    setInteger(ResultName(qualifier, name).view(), value);
 }
 
 void VARLIST::setDoubleOfResult(std::string_view qualifier, std::string_view name, double value) {
-    setDouble(resultName(qualifier, name), value);
+    setDouble(ResultName(qualifier, name).view(), value);
 }
 
 void VARLIST::setExpandedTextOfResult(std::string_view qualifier, std::string_view name,
@@ -165,18 +191,27 @@ void VARLIST::copyVariable(std::string_view target, std::string_view source) {
 
 void VARLIST::remove(std::string_view name) {
     VARLIST& store = storeFor(name);
-    const auto it = store.position(name);
-    if (it != store.m_variables.end()) {
-        store.m_variables.erase(it);
+    const std::size_t at = store.position(name);
+    if (at == VariableIndex::kMissing) {
+        return;
+    }
+    store.m_variables.erase(store.m_variables.begin() + static_cast<std::ptrdiff_t>(at));
+    // Every position behind the removed one moved; a later variable of the same name, if any,
+    // is now the one found.
+    if (store.m_variables.size() < kIndexedFrom) {
+        store.m_index.clear();
+    } else if (!store.m_index.empty()) {
+        store.m_index.rebuild(store.m_variables);
     }
 }
 
 void VARLIST::removeResult(std::string_view qualifier, std::string_view name) {
-    remove(resultName(qualifier, name));
+    remove(ResultName(qualifier, name).view());
 }
 
 void VARLIST::append(VARIABLE variable) {
     m_variables.push_back(std::move(variable));
+    indexLast();
 }
 
 DataType VARLIST::typeOf(std::string_view name) const {
@@ -209,6 +244,7 @@ void VARLIST::copyFrom(const VARLIST& other) {
         return;
     }
     m_variables = other.m_variables;
+    m_index = other.m_index;
     m_returnCode = other.m_returnCode;
 }
 

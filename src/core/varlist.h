@@ -8,7 +8,9 @@
 #include "core/expansion.h"
 #include "core/user_interface.h"
 #include "core/variable.h"
+#include "core/variable_index.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +22,25 @@ namespace ravelin {
 class Catalogue;
 class GlobalVariables;
 
-// The name results are written under: qualifier, "." and name when the qualifier is not blank,
-// else the name alone; cut to 199 characters.
+// Longest name of a result variable.
+inline constexpr std::size_t kMaxResultName = 199;
+
+// The name a result is written under: qualifier, "." and name when the qualifier is not blank,
+// else the name alone; cut to kMaxResultName characters. Built in place, so that writing a
+// record's results allocates nothing for their names.
+class ResultName {
+public:
+    ResultName(std::string_view qualifier, std::string_view name);
+    // Adds text at the end, as far as the length limit allows.
+    ResultName& append(std::string_view text);
+    std::string_view view() const { return {m_chars.data(), m_size}; }
+
+private:
+    std::array<char, kMaxResultName> m_chars;
+    std::size_t m_size = 0;
+};
+
+// ResultName(qualifier, name) as a string.
 std::string resultName(std::string_view qualifier, std::string_view name);
 
 // Longest text "set expanded text of result" keeps.
@@ -81,7 +100,10 @@ public:
     double realOf(std::string_view name) const;                     // 0 when missing
 
     // Removes every variable of this store; the return code stays.
-    void clear() { m_variables.clear(); }
+    void clear() {
+        m_variables.clear();
+        m_index.clear();
+    }
     // Takes the return code and a copy of every variable of other; the globals stay.
     void copyFrom(const VARLIST& other);
 
@@ -127,12 +149,18 @@ private:
     // The store a name is looked up in: a global one for prefixed names, else this.
     const VARLIST& storeFor(std::string_view name) const;
     VARLIST& storeFor(std::string_view name);
-    std::vector<VARIABLE>::iterator position(std::string_view name);
+    // The position of the first variable of this store called name, or VariableIndex::kMissing.
+    std::size_t position(std::string_view name) const;
+    // Takes the last variable into the index, building the index once the store is large
+    // enough to need one.
+    void indexLast();
     // The variable to write a name to, appended here when lookup finds none; plain unless it
     // lives in the system store.
     VARIABLE& writable(std::string_view name);
 
     std::vector<VARIABLE> m_variables;
+    // Empty while the store is small enough to be searched in order.
+    VariableIndex m_index;
     GlobalVariables* m_globals = nullptr;
     int m_returnCode = returncode::kNone;
 };

@@ -2,8 +2,11 @@
 #include "core/result_writer.h"
 #include "core/varlist.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -127,6 +130,125 @@ TEST(VarlistTest, NamesAreCaseInsensitiveAndKeepInsertionOrder) {
     store.setDouble("Beta", 1.5); // changes the type in place
     EXPECT_EQ(store.variables()[1].type(), DataType::Double);
     EXPECT_EQ(store.variables()[1].name(), "beta");
+}
+
+TEST(VarlistTest, NamesMatchByAsciiCaseOnly) {
+    struct Case {
+        std::string a;
+        std::string b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"x", "X", true},
+        {"Sys.Date", "sYS.dATE", true},
+        {"RecordNr", "RECORDNR", true},               // exactly one word
+        {"customer.amount", "Customer.Amount", true}, // two overlapping words
+        {"a_very_long_result_name.int", "A_VERY_LONG_RESULT_NAME.INT", true},
+        {"@", "`", false}, // the neighbours of the capitals and the small letters
+        {"[", "{", false},
+        {"a@b", "A`B", false},
+        {"\xC4rger", "\xE4rger", false}, // letters beyond ASCII keep their case
+        {"abcdefgh1", "abcdefgh2", false},
+        {"abcdefghijklmnop", "abcdefghijklmnoq", false},
+        {"abc", "abcd", false},
+        {"ab\0c"s, "ab\0d"s, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(namesEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        if (c.equal) {
+            EXPECT_EQ(nameHash(c.a), nameHash(c.b)) << c.a;
+        }
+    }
+    EXPECT_TRUE(hasGlobalPrefix("sys.Date"));
+    EXPECT_TRUE(hasGlobalPrefix("ENV.PATH"));
+    EXPECT_TRUE(hasGlobalPrefix("Par."));
+    EXPECT_FALSE(hasGlobalPrefix("Sys"));
+    EXPECT_FALSE(hasGlobalPrefix("Sys_Date"));
+    EXPECT_FALSE(hasGlobalPrefix("due.year"));
+}
+
+// A store of hundreds of variables answers every lookup as a plain search in order would: the
+// first variable of a name in any letter case, after writes, appended duplicates, removals,
+// copies and clearing.
+TEST(VarlistTest, LargeStoresFindTheFirstVariableOfANameAsAnOrderedSearchWould) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back(std::string(static_cast<std::size_t>(1 + i % 21), 'a') + "." +
+                        std::to_string(i));
+    }
+    names.push_back("Zeta");
+    names.push_back("\xC4");
+    names.push_back("\xE4");
+    const auto anyCase = [](std::string name, unsigned pattern) {
+        for (char& c : name) {
+            if (std::isalpha(static_cast<unsigned char>(c)) && (pattern & 1) != 0) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            pattern = pattern >> 1 | pattern << 31;
+        }
+        return name;
+    };
+    using Model = std::vector<std::pair<std::string, std::string>>;
+    const auto firstOf = [](auto& model, std::string_view name) {
+        return std::find_if(model.begin(), model.end(),
+                            [name](const auto& v) { return namesEqual(v.first, name); });
+    };
+    VARLIST store;
+    Model model;
+    std::mt19937 random(7);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string name = anyCase(names[random() % names.size()], random());
+        const std::string value = std::to_string(step);
+        switch (random() % 10) {
+        case 0: // a duplicate appended stays behind the first of its name
+            store.append(VARIABLE(name));
+            model.emplace_back(name, "");
+            break;
+        case 1:
+            store.remove(name);
+            if (auto it = firstOf(model, name); it != model.end()) {
+                model.erase(it);
+            }
+            break;
+        case 2: {
+            VARLIST copy = store;
+            copy.setText(name, "copy only");
+            store = copy;
+            store.remove(name);
+            if (auto it = firstOf(model, name); it != model.end()) {
+                model.erase(it);
+            }
+            break;
+        }
+        case 3:
+            if (random() % 20 == 0) {
+                store.clear();
+                model.clear();
+            }
+            break;
+        default:
+            store.setText(name, value);
+            if (auto it = firstOf(model, name); it != model.end()) {
+                it->second = value;
+            } else {
+                model.emplace_back(name, value);
+            }
+        }
+        ASSERT_EQ(store.size(), model.size()) << "step " << step;
+        for (const std::string& probe : {name, anyCase(names[step % names.size()], 0)}) {
+            const auto expected = firstOf(model, probe);
+            const VARIABLE* found = store.find(probe);
+            ASSERT_EQ(found != nullptr, expected != model.end()) << probe << " step " << step;
+            if (found != nullptr) {
+                ASSERT_EQ(found->name(), expected->first) << "step " << step;
+                ASSERT_EQ(found->text(), expected->second) << "step " << step;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        EXPECT_EQ(store.variables()[i].name(), model[i].first);
+    }
 }
 
 TEST(VarlistTest, MissingVariablesReadAsNothing) {
