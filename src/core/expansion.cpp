@@ -27,7 +27,25 @@ bool isReferenceName(std::string_view name) {
     return true;
 }
 
-// One pass: the parts between references copied, each reference replaced by what value gives
+// A variable's text form; Text values are read in place, as they may be whole documents.
+std::string_view textOf(const VARIABLE& variable, std::string& buffer) {
+    if (variable.type() == DataType::Text) {
+        return variable.valueBytes();
+    }
+    buffer = variable.text();
+    return buffer;
+}
+
+// A variable's bytes, read in place where they are stored as bytes.
+std::string_view bytesOf(const VARIABLE& variable, std::string& buffer) {
+    if (variable.type() == DataType::Text || variable.type() == DataType::Binary) {
+        return variable.valueBytes();
+    }
+    buffer = variable.bytes();
+    return buffer;
+}
+
+// One pass: the parts between references copied, each reference replaced by what valueOf gives
 // for its variable. The result never grows past limit: it is bounded while it is built, not
 // after.
 template <typename ValueOf>
@@ -47,7 +65,8 @@ Expansion replaceReferences(std::string_view text, const VARLIST& store, std::si
         copied = ref->end;
         if (const VARIABLE* variable = store.find(ref->name)) {
             VARIABLE scratch;
-            if (!append(valueOf(store.current(*variable, scratch)))) {
+            std::string buffer;
+            if (!append(valueOf(store.current(*variable, scratch), buffer))) {
                 return result;
             }
         } else if (missing == MissingVariables::Stop) {
@@ -80,13 +99,13 @@ std::optional<Reference> findReference(std::string_view text, std::size_t from) 
 Expansion expandText(std::string_view text, const VARLIST& store, std::size_t maxLength,
                      MissingVariables missing) {
     // A later pass may still shorten the text (a reference to an empty value), so the passes
-    // work up to the general bound and only the result is cut to the field's length.
-    const std::size_t passLimit = std::max(text.size(), kMaxExpansionSize);
+    // work up to the general bound, or the field's own length where that is larger (a whole
+    // document), and only the result is cut to the field's length.
+    const std::size_t passLimit = std::max({text.size(), kMaxExpansionSize, maxLength});
     Expansion current;
     current.text = text;
     for (int pass = 0; pass < kMaxExpansionPasses && findReference(current.text); ++pass) {
-        Expansion next = replaceReferences(current.text, store, passLimit, missing,
-                                           [](const VARIABLE& v) { return v.text(); });
+        Expansion next = replaceReferences(current.text, store, passLimit, missing, textOf);
         if (!next.missing.empty()) {
             return next;
         }
@@ -106,8 +125,7 @@ Expansion expandText(std::string_view text, const VARLIST& store, std::size_t ma
 }
 
 Expansion expandBytes(std::string_view text, const VARLIST& store, std::size_t maxLength) {
-    return replaceReferences(text, store, maxLength, MissingVariables::Empty,
-                             [](const VARIABLE& v) { return v.bytes(); });
+    return replaceReferences(text, store, maxLength, MissingVariables::Empty, bytesOf);
 }
 
 } // namespace ravelin

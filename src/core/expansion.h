@@ -45,8 +45,8 @@ struct Expansion {
 
 // Replaces references by the variables' text forms and repeats on the result while it holds
 // references, until a pass changes nothing, kMaxExpansionPasses passes are done or the text
-// reaches kMaxExpansionSize. The result keeps at most maxLength characters (a field expands only
-// up to what it keeps).
+// reaches kMaxExpansionSize, or maxLength when that is larger (a field holding a whole document).
+// The result keeps at most maxLength characters (a field expands only up to what it keeps).
 Expansion expandText(std::string_view text, const VARLIST& store,
                      std::size_t maxLength = kMaxExpansionSize,
                      MissingVariables missing = MissingVariables::Empty);

@@ -43,22 +43,36 @@ int saveStatusFromErrno(int error) {
 
 XmlResult XmlCtlDocument::ParseText(std::string_view text) {
     Clear();
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) {
-        text = text.substr(0, nul);
-    }
-    // Texts in the tree have 32-bit lengths; a longer source fails as LoadFile fails it.
+    text = text.substr(0, text.find('\0'));
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        return XmlResult{xmlstatus::kAllocMemory, 0, 0};
+    }
+    try {
+        // The tree keeps pointing into its source, so the source moves into the arena first.
+        return parseSource(m_arena->copy(text).view());
+    } catch (const std::bad_alloc&) {
+        return XmlResult{xmlstatus::kAllocMemory, 0, 0};
+    }
+}
+
+XmlResult XmlCtlDocument::ParseOwnedText(std::string text) {
+    Clear();
+    text.resize(std::min(text.size(), text.find('\0')));
+    m_source = std::move(text);
+    return parseSource(m_source);
+}
+
+XmlResult XmlCtlDocument::parseSource(std::string_view source) {
+    // Texts in the tree have 32-bit lengths; a longer source fails as LoadFile fails it.
+    if (source.size() >= std::numeric_limits<std::uint32_t>::max()) {
         return XmlResult{xmlstatus::kAllocMemory, 0, 0};
     }
     XmlResult result;
     try {
-        // The tree keeps pointing into its source, so the source moves into the arena first.
-        const XmlString source = m_arena->copy(text);
-        XmlParser parser(*this, source.view());
+        XmlParser parser(*this, source);
         result.status = parser.parse();
         if (!result.ok()) {
-            xmlPosition(source.view(), parser.errorOffset(), result.line, result.column);
+            xmlPosition(source, parser.errorOffset(), result.line, result.column);
         }
     } catch (const std::bad_alloc&) {
         result = XmlResult{xmlstatus::kAllocMemory, 0, 0};

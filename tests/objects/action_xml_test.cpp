@@ -120,6 +120,21 @@ TEST_F(XmlActionTest, ContentAndDataTagTakeVariables) {
     EXPECT_EQ(textOf("DataTag"), "item");
 }
 
+TEST_F(XmlActionTest, ADocumentInAVariableIsTakenWholeBeyondTheExpansionBound) {
+    std::string doc = std::string(kHeader) + "<d>";
+    while (doc.size() <= 3 * kMaxExpansionSize) {
+        doc += "<x note=\"" + std::string(200, 'n') + "\"/>";
+    }
+    doc += "<item id=\"last\"/></d>";
+    store.setText("Doc", doc);
+    auto& action = add<ACTION_XML>(KindCode::Xml);
+    action.setSettings({"{Doc}", "item", true, true});
+    action.Start(store);
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxKeys().front();
+    EXPECT_EQ(action.Status(), kStatusMulti);
+    EXPECT_EQ(textOf("id"), "last");
+}
+
 TEST_F(XmlActionTest, BadTextGivesErrorWithTheLineOrTheBox) {
     auto& blank = walker("", "r");
     blank.setSettings({" \n", "r", true, true});

@@ -81,7 +81,9 @@ void ACTION_XML::Start(VARLIST& variables) {
     m_dataTag = variables.expand(settings().dataTag).substr(0, kMaxDataTag);
     ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
     results.setText("DataTag", m_dataTag);
-    const std::string content = variables.expand(settings().content);
+    // The content is a whole document, often read from a file into a variable: it may be as
+    // large as a document file may be.
+    std::string content = variables.expand(settings().content, kMaxXmlFileBytes);
     if (isBlankText(content)) {
         log(3, "XmlContentEmpty", &variables);
         variables.setReturnCode(returncode::kError);
@@ -90,7 +92,7 @@ void ACTION_XML::Start(VARLIST& variables) {
     auto document = std::make_unique<XmlCtlDocument>();
     XmlResult parsed;
     try {
-        parsed = document->ParseText(content);
+        parsed = document->ParseOwnedText(std::move(content));
     } catch (const std::bad_alloc&) {
         parsed.status = xmlstatus::kAllocMemory;
     }
@@ -148,15 +150,14 @@ void ACTION_XML::storeElement(VARLIST& store, const XmlCtlElement& element) cons
     }
     store.setIntegerOfResult(qualifier(), "RecordNr", m_recordNr);
     store.setTextOfResult(qualifier(), m_dataTag, element.text());
-    std::string derived;
     for (const XmlCtlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
          attribute = attribute->NextAttribute()) {
         const std::string_view name = attribute->name();
         const std::string_view value = attribute->value();
-        store.setTextOfResult(qualifier(), name, value);
+        const ResultName resultName(qualifier(), name);
+        store.setText(resultName.view(), value);
         if (isIntegerText(value)) {
-            derived.assign(name).append(".int");
-            store.setIntegerOfResult(qualifier(), derived, parseDecimal(value));
+            store.setInteger(ResultName(resultName).append(".int").view(), parseDecimal(value));
         }
         if (const std::optional<DATETIME> date = dateTimeOf(value)) {
             setDateParts(store, qualifier(), name, *date, kDateParts);
