@@ -85,6 +85,12 @@ TEST(Examples, EachHasAJobAndAnExpectation) {
     }
 }
 
+// A job with its attribute values and element texts emptied: what no translation may change.
+std::string structureOf(const std::string& job) {
+    return std::regex_replace(std::regex_replace(job, std::regex(R"("[^"]*")"), "\"\""),
+                              std::regex(">[^<]*<"), "><");
+}
+
 TEST(Examples, EachDemoJobIsItsExampleMarkedAsASample) {
     const auto jobs = demoJobs();
     ASSERT_EQ(jobs.size(), 8u); // four samples in German and in English
@@ -95,13 +101,36 @@ TEST(Examples, EachDemoJobIsItsExampleMarkedAsASample) {
         const std::string example =
             readFile(jobOf(fs::path(RAVELIN_SOURCE_DIR) / "examples" / job.stem()));
         std::smatch sampleRoot;
-        std::smatch exampleRoot;
         ASSERT_TRUE(std::regex_search(sample, sampleRoot, root));
-        ASSERT_TRUE(std::regex_search(example, exampleRoot, root));
         EXPECT_EQ(sampleRoot[1], "1");
+        if (job.parent_path().filename() == "Language-044") {
+            EXPECT_EQ(structureOf(sample), structureOf(example));
+        } else {
+            EXPECT_EQ(std::regex_replace(sample, root, ""), std::regex_replace(example, root, ""));
+        }
+    }
+}
+
+// Each language's samples speak only that language: no German word in the English ones, and the
+// German ones are not left with the English texts.
+TEST(Examples, EachDemoJobSpeaksItsLanguage) {
+    static const std::regex germanWords(
+        "[\xC4\xD6\xDC\xE4\xF6\xFC\xDF]|ae|oe|Sicher|Datei|Fehler|Zeile|Eingabe|Ausgabe|"
+        "Erfolg|anlegen|protokoll|Ordner|Beispiel|Uhr|Werktag|quelle|sitzung",
+        std::regex::icase);
+    static const std::regex englishWords("Backup|files |Create|Log |Sample|Cologne|failed|Read ");
+    for (const fs::path& job : demoJobs()) {
+        SCOPED_TRACE(job.string());
         const bool english = job.parent_path().filename() == "Language-044";
-        EXPECT_EQ(sampleRoot[2] != exampleRoot[2], english) << sampleRoot[2];
-        EXPECT_EQ(std::regex_replace(sample, root, ""), std::regex_replace(example, root, ""));
+        // Only the texts people read: names, captions, texts and file names.
+        static const std::regex text(
+            R"re((?:Name|Object|Qualifier|Source|Dest)="([^"]*)"|>([^<]*)<)re");
+        const std::string sample = readFile(job);
+        for (auto it = std::sregex_iterator(sample.begin(), sample.end(), text);
+             it != std::sregex_iterator(); ++it) {
+            const std::string value = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+            EXPECT_FALSE(std::regex_search(value, english ? germanWords : englishWords)) << value;
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 
 // Every job the project ships: the examples under examples/ (a folder each, the job named after
 // the folder) and the desktop's sample jobs the build makes from them, a folder per language.
-// Both are found by scanning, so that none is skipped silently.
+// Both are found by scanning, so that none is skipped silently. A sample in a language of its
+// own is checked against its example's expectations as the build translated them.
 
 #include <algorithm>
 #include <filesystem>
@@ -56,7 +57,13 @@ inline std::vector<ShippedJob> shippedJobs() {
         jobs.push_back({jobOf(folder), folder});
     }
     for (const auto& job : demoJobs()) {
-        jobs.push_back({job, std::filesystem::path(RAVELIN_SOURCE_DIR) / "examples" / job.stem()});
+        const std::filesystem::path translated = std::filesystem::path(RAVELIN_BIN_DIR) / ".." /
+                                                 "demo-expected" / job.parent_path().filename() /
+                                                 job.stem();
+        jobs.push_back(
+            {job, std::filesystem::exists(translated)
+                      ? translated
+                      : std::filesystem::path(RAVELIN_SOURCE_DIR) / "examples" / job.stem()});
     }
     return jobs;
 }
