@@ -60,11 +60,22 @@ int Engine::step() {
         }
         RunTokenList& tokens = m_job.tokens();
         int progress = 0;
-        // Tokens appended on the way are advanced in the same pass.
+        // Tokens appended on the way are advanced in the same pass. Once a pending token is
+        // refused, the tokens behind it waiting for the same object are passed over: the
+        // object's running token comes before them, so nothing later in the pass frees it. (A
+        // record source feeding a slow action queues a token per record.)
+        const OBJECT* refused = nullptr;
         for (std::size_t index = 0; index < tokens.size(); ++index) {
-            const int result = advance(tokens[index]);
+            RUNTOKEN& token = tokens[index];
+            if (token.state == TokenState::Pending && token.object == refused) {
+                continue;
+            }
+            const int result = advance(token);
             if (result == kEndRun) {
                 return kEndRun;
+            }
+            if (token.state == TokenState::Pending) {
+                refused = token.object;
             }
             progress += result;
         }

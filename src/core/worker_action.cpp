@@ -17,6 +17,8 @@ struct WorkerShared {
     // variables (release), read by the engine before it touches them (acquire).
     std::atomic<int> status{kStatusRunning};
     VARLIST variables;
+    // The stop request of this start's work; the thread serves later starts too.
+    std::stop_source stop;
     // Set by the body when its object ends the flow; published with the status.
     bool endFlow = false;
 
@@ -135,15 +137,15 @@ int WorkerAction::PrepareRun() {
 void WorkerAction::Start(VARLIST& variables) {
     ACTION::Start(variables);
     // The engine starts the object only when the previous worker is done; this only collects it.
-    stopWorker();
+    stopWork();
     auto shared = std::make_shared<WorkerShared>();
     shared->variables = variables;
     shared->object = this;
     m_shared = shared;
     m_target = &variables;
     try {
-        m_thread = std::jthread([shared, body = makeWorkerBody()](std::stop_token stop) {
-            runWorker(shared, body, std::move(stop));
+        m_thread.run([shared, body = makeWorkerBody()] {
+            runWorker(shared, body, shared->stop.get_token());
         });
     } catch (const std::system_error&) {
         shared->variables.setReturnCode(returncode::kError);
@@ -171,15 +173,15 @@ void WorkerAction::EndRun() {
     ACTION::EndRun();
 }
 
-void WorkerAction::stopWorker() {
+void WorkerAction::stopWork() {
     m_target = nullptr;
     const std::shared_ptr<WorkerShared> shared = std::exchange(m_shared, nullptr);
     if (!shared) {
         return;
     }
-    bool done = true;
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
+    shared->stop.request_stop();
+    bool done = false;
+    {
         std::unique_lock lock(shared->doneMutex);
         done = shared->doneChanged.wait_for(lock, kStopGrace, [&] { return shared->done; });
     }
@@ -187,17 +189,17 @@ void WorkerAction::stopWorker() {
         const std::lock_guard lock(shared->runMutex);
         shared->object = nullptr;
     }
-    if (!m_thread.joinable()) {
-        return;
-    }
-    if (done) {
-        m_thread.join();
-    } else {
+    if (!done) {
         // A thread cannot be killed safely, and waiting for one that is stuck (in a program it
         // waits for, a slow network) would hold up the end of the run. It owns what it still
         // touches, so it may finish on its own.
-        m_thread.detach();
+        m_thread.abandon();
     }
+}
+
+void WorkerAction::stopWorker() {
+    stopWork();
+    m_thread.end();
 }
 
 } // namespace ravelin

@@ -12,6 +12,7 @@
 #include "core/object_families.h"
 #include "core/run_context.h"
 #include "core/varlist.h"
+#include "core/worker_thread.h"
 
 #include <chrono>
 #include <functional>
@@ -19,7 +20,6 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace ravelin {
@@ -78,16 +78,18 @@ public:
 
     // Forgets the worker of an earlier run; the status reads finished.
     int PrepareRun() override;
-    // Remembers the store, copies it for the worker and starts the thread; the status reads
-    // running until the body returned. A thread that cannot be started leaves the return code
-    // Error and the line "ThreadStartFailed" (level 3).
+    // Remembers the store, copies it for the worker and hands the body to the action's thread,
+    // started at the first start of a run and kept until its end; the status reads running until
+    // the body returned. A thread that cannot be started leaves the return code Error and the
+    // line "ThreadStartFailed" (level 3).
     void Start(VARLIST& variables) override;
     // Running while the worker works; finished once it is done, at which moment the worker's
     // store replaces the token's.
     int Status() override;
     // Writes "ThreadKilled" (level 4), asks a running worker to stop and gives it
     // kStopGrace to do so. One that does not is left to end on its own: its results are lost
-    // and nothing of the run is reachable for it any more. Then closes the protocol file.
+    // and nothing of the run is reachable for it any more. Ends the thread and closes the
+    // protocol file.
     void EndRun() override;
 
     static constexpr std::chrono::milliseconds kStopGrace{100};
@@ -97,10 +99,14 @@ protected:
     virtual WorkerBody makeWorkerBody() = 0;
 
 private:
+    // Asks the work of the last start to stop unless it is done, waits kStopGrace for it and
+    // lets go of it; the thread is abandoned when the work does not end.
+    void stopWork();
+    // stopWork(), then the thread is ended.
     void stopWorker();
 
     std::shared_ptr<WorkerShared> m_shared;
-    std::jthread m_thread;
+    WorkerThread m_thread;
     // The store of the token that started the worker, until the results went back into it.
     VARLIST* m_target = nullptr;
 };

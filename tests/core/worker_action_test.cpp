@@ -1,8 +1,10 @@
 #include "core/engine_test_kinds.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,73 @@ TEST(WorkerAction, EndRunDoesNotWaitForAWorkerThatIgnoresTheRequest) {
     EXPECT_TRUE(finished->load());
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(t.ui.runInfoLines.size(), linesAtEnd);
+}
+
+TEST(WorkerAction, StartsOfARunShareOneThreadAndEachStartHasItsOwnStop) {
+    TestRun t;
+    auto& start = t.add(kOnce, "Start");
+    auto& x = t.add(kPass, "X");
+    auto& y = t.add(kPass, "Y");
+    auto& slow = t.add<SlowAction>(kSlow, "Slow");
+    t.link(start, x);
+    t.link(start, y);
+    t.link(x, slow);
+    t.link(y, slow);
+    struct Seen {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+    };
+    auto seen = std::make_shared<Seen>();
+    slow.body = [seen](WorkerContext& context) {
+        {
+            const std::lock_guard lock(seen->mutex);
+            seen->threads.push_back(std::this_thread::get_id());
+        }
+        context.log(4, context.stopRequested() ? "Stopped" : "Fresh");
+    };
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_TRUE(t.start());
+        ASSERT_TRUE(
+            stepUntil(t, [&] { return t.variablesOf("Slow", "ExecEnd").size() == 2u * run; }));
+        t.run.end();
+        const std::lock_guard lock(seen->mutex);
+        ASSERT_EQ(seen->threads.size(), 2u * run);
+        EXPECT_EQ(seen->threads[2 * run - 2], seen->threads[2 * run - 1]);
+        EXPECT_NE(seen->threads.back(), std::this_thread::get_id());
+    }
+    // The end of the first run stopped its thread; the starts of the next are not stopped.
+    const Lines lines = t.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Slow Fresh"), 4);
+}
+
+TEST(WorkerAction, AWorkerLeftRunningAtTheEndDoesNotHoldUpTheNextRun) {
+    auto stuck = std::make_shared<std::atomic<bool>>(true);
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto firstReturned = std::make_shared<std::atomic<bool>>(false);
+    WorkerRun t;
+    t.slow->body = [stuck, calls, firstReturned](WorkerContext&) {
+        if (++*calls == 1) {
+            // Deaf to the stop request, as a call blocked in a library would be.
+            while (stuck->load()) {
+                std::this_thread::sleep_for(1ms);
+            }
+            firstReturned->store(true);
+        }
+    };
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(stepUntil(t, [&] { return t.wrote("ThreadBegin"); }));
+    t.run.end();
+    ASSERT_TRUE(t.start());
+    EXPECT_TRUE(stepUntil(t, [&] { return !t.variablesOf("Slow", "ExecEnd").empty(); }));
+    EXPECT_EQ(calls->load(), 2);
+    EXPECT_FALSE(firstReturned->load());
+    t.run.end();
+    stuck->store(false);
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (!firstReturned->load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(firstReturned->load());
 }
 
 TEST(WorkerAction, EveryWorkerObjectReportsTheKillAtTheEndEvenIfItNeverRan) {
