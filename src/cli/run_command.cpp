@@ -18,7 +18,9 @@
 #include <optional>
 #include <ostream>
 #include <stop_token>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace ravelin {
 
@@ -41,6 +43,8 @@ constexpr std::string_view kUsage =
     "\n"
     "On a terminal a break point asks how to go on; without one it is passed with a notice.\n"
     "Questions and notices go to standard error, so standard output holds run lines only.\n"
+    "When standard error is a terminal (and without --json), copying, deleting and renaming\n"
+    "many files show how far they have come in one line there.\n"
     "\n"
     "Exit status: 0 after the run, 1 when the job cannot be loaded or started, 2 for bad\n"
     "arguments, 3 when the run was aborted at a break point, 4 when it ended for lack of\n"
@@ -105,6 +109,12 @@ std::optional<RunOptions> readOptions(CliArguments args, std::string& error) {
     return options;
 }
 
+// The width of the terminal on standard error, 80 when it cannot be told.
+std::size_t terminalColumns() {
+    winsize size{};
+    return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
 // The level the execute window used last; an unusable value gives the first level.
 int lastUsedInfoLevel(const Branding& branding) {
     const long level =
@@ -144,6 +154,10 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
         out << (json ? jsonRunInfo(line) : tabSeparatedRunInfo(line)) << '\n';
         out.flush();
     });
+    // The progress line is for people watching a terminal, never for a program reading output.
+    if (!options.json && ::isatty(STDERR_FILENO) == 1) {
+        env.ui().showProgressLine(terminalColumns);
+    }
     StopSignal stop;
     const SettingsStore settings = SettingsStore::open(env.branding().globalRegKey);
     RunContext context{env.ui(), env.catalogue(), clock, globals};
@@ -165,6 +179,7 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
         end = run.runUntil(stop, [&] { return options.untilIdle && run.idle(); });
     }
     run.end();
+    env.ui().endProgressLine();
     if (run.outOfMemory()) {
         return kExitOutOfMemory;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <unistd.h>
@@ -79,7 +80,9 @@ std::optional<char> TerminalUserInterface::readAnswer() {
 void TerminalUserInterface::errorBox(BoxKind kind, std::string_view key,
                                      const std::vector<std::string>& params) {
     const std::lock_guard lock(m_mutex);
+    hideProgress();
     m_err << message(captionKey(kind)) << ": " << message(key, params) << '\n';
+    drawProgress();
     m_err.flush();
 }
 
@@ -89,9 +92,11 @@ bool TerminalUserInterface::questionBox(std::string_view key,
     if (!m_interactive) {
         return false;
     }
+    hideProgress();
     m_err << cp1252ToUtf8(m_catalogue.text("QUESTIONS", key, params)) << ' '
           << message("CliYesNoPrompt") << ' ';
     const auto answer = readAnswer();
+    drawProgress();
     // 'j' is the German yes.
     return answer == 'y' || answer == 'j';
 }
@@ -99,18 +104,23 @@ bool TerminalUserInterface::questionBox(std::string_view key,
 void TerminalUserInterface::runInfo(const RunInfoLine& line) {
     const std::lock_guard lock(m_mutex);
     if (m_runInfoHook) {
+        hideProgress();
         m_runInfoHook(line);
+        drawProgress();
     }
 }
 
 BreakDecision TerminalUserInterface::breakPoint(const BreakPointRequest& request) {
     const std::lock_guard lock(m_mutex);
+    hideProgress();
     if (m_interactive) {
         if (const auto decision = askBreak(request)) {
+            drawProgress();
             return *decision;
         }
     }
     m_err << message("CliBreakPointPassed", {request.objectName}) << '\n';
+    drawProgress();
     m_err.flush();
     return BreakDecision::Continue;
 }
@@ -146,12 +156,16 @@ std::optional<BreakDecision> TerminalUserInterface::askBreak(const BreakPointReq
 
 PopupAnswer TerminalUserInterface::popup(const PopupRequest& request) {
     const std::lock_guard lock(m_mutex);
+    hideProgress();
+    PopupAnswer answer = PopupAnswer::Ok;
     if (m_interactive) {
-        return askPopup(request);
+        answer = askPopup(request);
+    } else {
+        m_err << message("CliPopupAnswered", {request.title, request.text}) << '\n';
     }
-    m_err << message("CliPopupAnswered", {request.title, request.text}) << '\n';
+    drawProgress();
     m_err.flush();
-    return PopupAnswer::Ok;
+    return answer;
 }
 
 PopupAnswer TerminalUserInterface::askPopup(const PopupRequest& request) {
@@ -171,6 +185,85 @@ PopupAnswer TerminalUserInterface::askPopup(const PopupRequest& request) {
             return buttons[chosen].answer;
         }
     }
+}
+
+void TerminalUserInterface::showProgressLine(std::function<std::size_t()> columns) {
+    const std::lock_guard lock(m_mutex);
+    m_columns = std::move(columns);
+}
+
+void TerminalUserInterface::endProgressLine() {
+    const std::lock_guard lock(m_mutex);
+    hideProgress();
+    m_works.clear();
+}
+
+void TerminalUserInterface::progress(const WorkProgress& report) {
+    const std::lock_guard lock(m_mutex);
+    if (!m_columns) {
+        return;
+    }
+    if (report.ended) {
+        m_works.erase(report.worker);
+    } else {
+        m_works[report.worker] = report;
+    }
+    if (m_works.empty()) {
+        hideProgress();
+    } else {
+        drawProgress();
+    }
+}
+
+std::string TerminalUserInterface::progressText(const WorkProgress& report) const {
+    const WorkCount& count = report.count;
+    std::string text = cp1252ToUtf8(report.objectName) + ": ";
+    if (count.collecting) {
+        return text + message("ProgressCollecting", {std::to_string(count.filesFound)});
+    }
+    text += message("ProgressFiles",
+                    {std::to_string(count.filesDone), std::to_string(count.filesFound)});
+    if (count.bytesTotal > 0) {
+        constexpr std::uint64_t kMegabyte = 1024 * 1024;
+        text += ", " + message("ProgressBytes", {std::to_string(count.bytesDone / kMegabyte),
+                                                 std::to_string(count.bytesTotal / kMegabyte)});
+    }
+    return text;
+}
+
+void TerminalUserInterface::hideProgress() {
+    if (m_progressShown) {
+        // Back to the start of the line and clear it.
+        m_err << "\r\x1b[K";
+        m_err.flush();
+        m_progressShown = false;
+    }
+}
+
+void TerminalUserInterface::drawProgress() {
+    if (!m_columns || m_works.empty()) {
+        return;
+    }
+    std::string line;
+    for (const auto& [worker, report] : m_works) {
+        line += (line.empty() ? "" : "  |  ") + progressText(report);
+    }
+    // A line longer than the terminal wraps, and the carriage return then rewrites only its
+    // last part; names may hold control characters.
+    const std::size_t width = std::max<std::size_t>(m_columns(), 2) - 1;
+    std::string shown;
+    std::size_t characters = 0;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (!continuation && ++characters > width) {
+            break;
+        }
+        shown += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    m_err << '\r' << shown << "\x1b[K";
+    m_err.flush();
+    m_progressShown = true;
 }
 
 } // namespace ravelin

@@ -6,6 +6,7 @@
 // when that is done, so lines keep the order in which they were written. An implementation lives
 // longer than every run it serves: a worker may still be answering a box after its run ended.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,22 @@ struct PopupRequest {
     PopupIcon icon = PopupIcon::None;
 };
 
+// How far the work of one long-running object (copying, deleting, renaming files) has come.
+struct WorkCount {
+    bool collecting = false;      // still finding files: filesFound grows, filesDone stays 0
+    std::uint64_t filesDone = 0;  // files dealt with, successfully or not
+    std::uint64_t filesFound = 0; // files to deal with, found so far
+    std::uint64_t bytesDone = 0;  // of the large file under way; both 0 between large files
+    std::uint64_t bytesTotal = 0;
+};
+
+struct WorkProgress {
+    std::uint64_t worker = 0; // tells apart the works of one run that go on side by side
+    std::string objectName;
+    WorkCount count;
+    bool ended = false; // the work is over and its display goes
+};
+
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -66,6 +83,10 @@ public:
     virtual BreakDecision breakPoint(const BreakPointRequest& request) = 0;
     // The dialog action's box; returns the button pressed.
     virtual PopupAnswer popup(const PopupRequest& request) = 0;
+    // How far a worker has come: a few times a second while work that takes a while goes on,
+    // and once when it ends. Called on the worker's thread, which it must not make wait for
+    // another thread. Shown nowhere unless an implementation shows it.
+    virtual void progress(const WorkProgress& /*progress*/) {}
 };
 
 } // namespace ravelin

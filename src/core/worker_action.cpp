@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -13,6 +14,8 @@ namespace ravelin {
 // What a worker thread and its object share. The thread holds it until it ends, the object
 // until the next start or the end of the run, whichever of them lets go last frees it.
 struct WorkerShared {
+    // Tells this worker's progress apart from that of others.
+    std::uint64_t id = 0;
     // Running until the body returned; written by the worker as its very last access to
     // variables (release), read by the engine before it touches them (acquire).
     std::atomic<int> status{kStatusRunning};
@@ -68,6 +71,7 @@ void runWorker(const std::shared_ptr<WorkerShared>& shared, const WorkerBody& bo
         // Nothing may leave the thread; a failed body is a failed action.
         shared->variables.setReturnCode(returncode::kError);
     }
+    context.endProgress();
     context.log(4, "ThreadEnd");
     finish(*shared);
     wakeRun(*shared);
@@ -76,7 +80,8 @@ void runWorker(const std::shared_ptr<WorkerShared>& shared, const WorkerBody& bo
 } // namespace
 
 WorkerContext::WorkerContext(std::shared_ptr<WorkerShared> shared, std::stop_token stop)
-    : m_shared(std::move(shared)), m_stop(std::move(stop)) {}
+    : m_shared(std::move(shared)), m_stop(std::move(stop)),
+      m_nextProgress(std::chrono::steady_clock::now() + kProgressDelay) {}
 
 VARLIST& WorkerContext::variables() {
     return m_shared->variables;
@@ -125,6 +130,28 @@ bool WorkerContext::withRun(const std::function<void(const OBJECT&, RunContext&)
     return true;
 }
 
+void WorkerContext::progress(const WorkCount& count) {
+    m_count = count;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextProgress) {
+        return;
+    }
+    m_nextProgress = now + kProgressPeriod;
+    sendProgress(false);
+}
+
+void WorkerContext::endProgress() {
+    if (m_progressShown) {
+        sendProgress(true);
+    }
+}
+
+void WorkerContext::sendProgress(bool ended) {
+    m_progressShown = withRun([&](const OBJECT& object, RunContext& run) {
+        run.ui.progress({m_shared->id, object.name(), m_count, ended});
+    });
+}
+
 WorkerAction::~WorkerAction() {
     stopWorker();
 }
@@ -138,7 +165,9 @@ void WorkerAction::Start(VARLIST& variables) {
     ACTION::Start(variables);
     // The engine starts the object only when the previous worker is done; this only collects it.
     stopWork();
+    static std::atomic<std::uint64_t> nextId{1};
     auto shared = std::make_shared<WorkerShared>();
+    shared->id = nextId.fetch_add(1, std::memory_order_relaxed);
     shared->variables = variables;
     shared->object = this;
     m_shared = shared;

@@ -11,6 +11,7 @@
 
 #include "core/object_families.h"
 #include "core/run_context.h"
+#include "core/user_interface.h"
 #include "core/varlist.h"
 #include "core/worker_thread.h"
 
@@ -61,9 +62,24 @@ public:
     // longer than a person answering a box.
     bool withRun(const std::function<void(const OBJECT&, RunContext&)>& fn);
 
+    // How far the work has come, for the user interface's progress display. Cheap enough to call
+    // for every file and every piece of a large one: the user interface hears of work only once
+    // it has gone on for kProgressDelay, then at most every kProgressPeriod, and once more when
+    // the body has returned.
+    void progress(const WorkCount& count);
+    // Tells the user interface that the work is over, if it heard of it at all.
+    void endProgress();
+    static constexpr std::chrono::milliseconds kProgressDelay{500};
+    static constexpr std::chrono::milliseconds kProgressPeriod{100};
+
 private:
+    void sendProgress(bool ended);
+
     std::shared_ptr<WorkerShared> m_shared;
     std::stop_token m_stop;
+    WorkCount m_count;
+    std::chrono::steady_clock::time_point m_nextProgress;
+    bool m_progressShown = false;
 };
 
 // The work of one start. It runs on the worker thread and may outlive the object, so it must

@@ -14,6 +14,9 @@ const Catalogue kCatalogue = Catalogue::fromText("[MESSAGES]\n"
                                                  "CliBreakPointPassed=passed %1\n"
                                                  "CliPopupAnswered=ok %1/%2\n"
                                                  "ButtonYes=Ja\nButtonNo=Nein\n"
+                                                 "ProgressCollecting=%1 gefunden\n"
+                                                 "ProgressFiles=%1/%2\n"
+                                                 "ProgressBytes=%1/%2 MB\n"
                                                  "[QUESTIONS]\n"
                                                  "DeleteJob=Job %1 l\xF6schen?\n");
 
@@ -75,6 +78,55 @@ TEST(TerminalUserInterface, RunInfoLinesReachOnlyTheHook) {
     terminal.ui.runInfo(line);
     EXPECT_EQ(seen, std::vector<std::string>{"ExecBegin"});
     EXPECT_EQ(terminal.err.str(), "");
+}
+
+TEST(TerminalUserInterface, ProgressIsShownOnlyWhereAskedFor) {
+    Terminal terminal(false);
+    terminal.ui.progress({1, "Kopieren", {false, 1, 2, 0, 0}, false});
+    EXPECT_EQ(terminal.err.str(), "");
+}
+
+// One line, rewritten in place, that makes way for every other output and goes at the end.
+TEST(TerminalUserInterface, ProgressLineIsRewrittenAndMakesWayForOtherOutput) {
+    Terminal terminal(false);
+    std::size_t columns = 80;
+    terminal.ui.showProgressLine([&columns] { return columns; });
+    terminal.ui.setRunInfoHook(
+        [&](const RunInfoLine& line) { terminal.err << line.message << '\n'; });
+    const auto taken = [&] {
+        std::string text = terminal.err.str();
+        terminal.err.str("");
+        return text;
+    };
+
+    terminal.ui.progress({7, "Kopieren", {true, 0, 120, 0, 0}, false});
+    EXPECT_EQ(taken(), "\rKopieren: 120 gefunden\x1b[K");
+    terminal.ui.progress({9, "L\xF6schen", {false, 3, 40, 0, 0}, false});
+    EXPECT_EQ(taken(), "\rKopieren: 120 gefunden  |  L\xC3\xB6schen: 3/40\x1b[K");
+    terminal.ui.runInfo({1, "10:00:00", "Log", "WriteLog", {}, "eine Zeile", ""});
+    terminal.ui.errorBox(BoxKind::Warning, "FileCreate", {"x"});
+    const std::string both = "\rKopieren: 120 gefunden  |  L\xC3\xB6schen: 3/40\x1b[K";
+    EXPECT_EQ(taken(),
+              "\r\x1b[Keine Zeile\n" + both + "\r\x1b[KWarnung: Datei x nicht angelegt\n" + both);
+
+    // A large file shows its megabytes; a line too wide for the terminal is cut, never wrapped.
+    columns = 30;
+    terminal.ui.progress({7, "Kopieren", {false, 4, 120, 96u << 20, 300u << 20}, false});
+    EXPECT_EQ(taken(), "\rKopieren: 4/120, 96/300 MB  |\x1b[K");
+    terminal.ui.progress({7, "Kopieren", {false, 120, 120, 0, 0}, true});
+    EXPECT_EQ(taken(), "\rL\xC3\xB6schen: 3/40\x1b[K");
+    terminal.ui.progress({9, "L\xF6schen", {false, 40, 40, 0, 0}, true});
+    EXPECT_EQ(taken(), "\r\x1b[K");
+    terminal.ui.endProgressLine(); // nothing shown, nothing to take away
+    EXPECT_EQ(taken(), "");
+
+    // A worker left behind at the end of a run never says it ended: the run takes its line away.
+    terminal.ui.progress({11, "Umbenennen", {false, 1, 9, 0, 0}, false});
+    taken();
+    terminal.ui.endProgressLine();
+    EXPECT_EQ(taken(), "\r\x1b[K");
+    terminal.ui.runInfo({1, "10:00:01", "Log", "WriteLog", {}, "danach", ""});
+    EXPECT_EQ(taken(), "danach\n");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -249,6 +250,51 @@ TEST(WorkerAction, AWakeIsKeptUntilTheLoopRestsAndUsedUpByIt) {
     EXPECT_FALSE(stop.waitFor(std::chrono::hours(1)));
     stop.set();
     EXPECT_TRUE(stop.waitFor(std::chrono::hours(1)));
+}
+
+// Work that is over quickly shows no progress at all; long work is reported a few times a
+// second however often the body counts, and its end once, with the last count.
+TEST(WorkerAction, ProgressReachesTheUserInterfaceAtABoundedRate) {
+    struct Case {
+        std::chrono::milliseconds work;
+        bool shown;
+    };
+    for (const Case c : {Case{100ms, false}, Case{1200ms, true}}) {
+        WorkerRun t;
+        auto worked = std::make_shared<std::chrono::milliseconds>();
+        t.slow->body = [c, worked](WorkerContext& context) {
+            const auto begin = std::chrono::steady_clock::now();
+            std::uint64_t files = 0;
+            while (std::chrono::steady_clock::now() - begin < c.work) {
+                ++files;
+                context.progress({false, files, files + 10, 0, 0});
+            }
+            context.progress({false, files, files, 0, 0});
+            *worked = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - begin);
+        };
+        ASSERT_TRUE(t.start());
+        ASSERT_TRUE(stepUntil(t, [&] { return t.wrote("ThreadEnd"); }));
+        t.run.end();
+        const std::vector<WorkProgress>& reports = t.ui.progressReports;
+        if (!c.shown) {
+            EXPECT_TRUE(reports.empty()) << reports.size();
+            continue;
+        }
+        ASSERT_GE(reports.size(), 2u);
+        const auto bound =
+            (*worked - WorkerContext::kProgressDelay) / WorkerContext::kProgressPeriod;
+        EXPECT_LE(reports.size(), static_cast<std::size_t>(bound) + 2);
+        for (std::size_t n = 0; n < reports.size(); ++n) {
+            EXPECT_EQ(reports[n].objectName, "Slow");
+            EXPECT_EQ(reports[n].worker, reports.front().worker);
+            EXPECT_EQ(reports[n].ended, n + 1 == reports.size());
+            if (n > 0) {
+                EXPECT_GE(reports[n].count.filesDone, reports[n - 1].count.filesDone);
+            }
+        }
+        EXPECT_EQ(reports.back().count.filesDone, reports.back().count.filesFound);
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "objects/file_action_fixture.h"
 #include "objects/files/action_copy_files.h"
+#include "objects/files/file_copy.h"
 #include "platform/control_escape.h"
 #include "support/unprivileged.h"
 #include "xml/xml_document.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -349,6 +352,25 @@ TEST_F(CopyFilesTest, FullDiskLeavesNoHalfFileUnderTheFinalName) {
         std::exit(ok ? 0 : 1);
     };
     EXPECT_EXIT(copyIntoFullDisk(), ::testing::ExitedWithCode(0), "");
+}
+
+// A large file tells how far its copy has come, piece by piece up to its whole size.
+TEST_F(CopyFilesTest, LargeFileCopyTellsItsBytesInPieces) {
+    const std::uint64_t size = 2 * kProgressPiece + 5;
+    const auto source = folder.write("src/large.bin", "");
+    fs::resize_file(source, size); // sparse: no need to write the bytes
+    fs::create_directories(at("dst"));
+    std::vector<std::uint64_t> told;
+    ASSERT_EQ(copyFileRetry(
+                  pathOf("src/large.bin"), pathOf("dst"), "large.bin",
+                  {0, std::chrono::milliseconds(0)}, [](std::chrono::milliseconds) { return true; },
+                  [&told](std::uint64_t copied) { told.push_back(copied); }),
+              0);
+    EXPECT_EQ(fs::file_size(at("dst/large.bin")), size);
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_TRUE(std::ranges::is_sorted(told));
+    EXPECT_LE(told.front(), kProgressPiece);
+    EXPECT_EQ(told.back(), size);
 }
 
 // A missing folder is filled under a hidden name beside it, its files straight under their

@@ -63,4 +63,9 @@ std::vector<std::string> RecordingUserInterface::runInfoKeys() const {
     return keys;
 }
 
+void RecordingUserInterface::progress(const WorkProgress& report) {
+    const std::lock_guard lock(m_mutex);
+    progressReports.push_back(report);
+}
+
 } // namespace ravelin

@@ -30,6 +30,7 @@ public:
     void runInfo(const RunInfoLine& line) override;
     BreakDecision breakPoint(const BreakPointRequest& request) override;
     PopupAnswer popup(const PopupRequest& request) override;
+    void progress(const WorkProgress& report) override;
 
     // The keys of runInfoLines / boxes in order, for compact expectations.
     std::vector<std::string> runInfoKeys() const;
@@ -41,6 +42,7 @@ public:
     std::vector<RunInfoLine> runInfoLines;
     std::vector<BreakPointRequest> breakPoints;
     std::vector<PopupRequest> popups;
+    std::vector<WorkProgress> progressReports;
 
     // What to answer next.
     std::deque<bool> questionAnswers;

@@ -25,6 +25,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kProgressPeriod = std::chrono::seconds(10);
+// Files from this size on show how far their copy has come.
+constexpr std::uint64_t kLargeFile = 2 * kProgressPiece;
 
 // What the symbolic link at path (the file system's bytes) points to, as the link holds it;
 // empty, with errno set, when it cannot be read.
@@ -251,6 +253,7 @@ private:
     }
 
     void reportProgress() {
+        m_context.progress({.collecting = true, .filesFound = m_selected});
         const auto now = SteadyClock::now();
         if (now - m_lastProgress > kProgressPeriod) {
             m_context.log(4, "CollectFilesInter",
@@ -279,7 +282,7 @@ private:
 class Copier {
 public:
     Copier(const CopyFilesJob& job, WorkerContext& context, std::size_t selected)
-        : m_job(job), m_context(context), m_selected(std::to_string(selected)),
+        : m_job(job), m_context(context), m_total(selected), m_selected(std::to_string(selected)),
           m_pause([&context](std::chrono::milliseconds time) { return context.sleepFor(time); }) {}
 
     // False when the run asked the worker to stop.
@@ -297,6 +300,7 @@ public:
                 recreateLink(candidate);
             } else {
                 copy(candidate, ++k);
+                m_context.progress({.filesDone = k, .filesFound = m_total});
             }
         }
         return !stopped && !m_context.stopRequested();
@@ -329,8 +333,9 @@ private:
         }
         int error = candidate.error;
         if (error == 0) {
-            error = copyFileRetry(candidate.nativeSource, candidate.nativeDestFolder,
-                                  candidate.nativeName, m_job.retry, m_pause);
+            error =
+                copyFileRetry(candidate.nativeSource, candidate.nativeDestFolder,
+                              candidate.nativeName, m_job.retry, m_pause, bytesWatch(candidate, k));
         }
         if (error != 0) {
             fail(candidate.source, "CopyFileError", lineParams(candidate, k), error);
@@ -345,6 +350,19 @@ private:
         }
         // A line break in a name must not split the list.
         m_budget.append(m_namesCopied, "\r\n", escapeControls(candidate.source));
+    }
+
+    // Where the copy of a large file tells how far it has come.
+    ByteProgress bytesWatch(const Candidate& candidate, std::size_t k) {
+        if (candidate.size < kLargeFile) {
+            return {};
+        }
+        return [this, k, size = candidate.size](std::uint64_t copied) {
+            m_context.progress({.filesDone = k - 1,
+                                .filesFound = m_total,
+                                .bytesDone = copied,
+                                .bytesTotal = size});
+        };
     }
 
     std::vector<std::string> lineParams(const Candidate& candidate, std::size_t k) const {
@@ -413,6 +431,7 @@ private:
 
     const CopyFilesJob& m_job;
     WorkerContext& m_context;
+    std::uint64_t m_total;
     std::string m_selected;
     PauseFunction m_pause;
     std::uint64_t m_copied = 0;

@@ -73,6 +73,7 @@ private:
         }
         if (!item.folder) {
             ++m_selected;
+            m_context.progress({.collecting = true, .filesFound = m_selected});
         }
         m_entries.push_back(std::move(item));
         return false;
@@ -111,6 +112,7 @@ void runDeleteFiles(const DeleteFilesJob& job, WorkerContext& context) {
     std::uint64_t deleted = 0;
     std::uint64_t failed = 0;
     std::uint64_t bytes = 0;
+    const std::uint64_t found = collector.selected();
     for (const DeleteEntry& entry : collector.entries()) {
         if (context.stopRequested()) {
             return;
@@ -127,6 +129,7 @@ void runDeleteFiles(const DeleteFilesJob& job, WorkerContext& context) {
         if (error == 0 && unlink(entry.nativePath.c_str()) != 0) {
             error = errno;
         }
+        context.progress({.filesDone = deleted + failed + 1, .filesFound = found});
         if (error != 0) {
             ++failed;
             context.log(3, "DeleteFileFailed", {entry.path, errorText(error)});

@@ -98,11 +98,16 @@ private:
     bool m_atExit = false;
 };
 
-int copyByReadWrite(int in, int out) {
+int copyByReadWrite(int in, int out, const ByteProgress& progress) {
     thread_local std::vector<char> buffer(256 * 1024);
+    std::uint64_t total = 0;
+    std::uint64_t nextReport = kProgressPiece;
     while (true) {
         const ssize_t got = read(in, buffer.data(), buffer.size());
         if (got == 0) {
+            if (progress) {
+                progress(total);
+            }
             return 0;
         }
         if (got < 0) {
@@ -116,6 +121,11 @@ int copyByReadWrite(int in, int out) {
             error != 0) {
             return error;
         }
+        total += static_cast<std::uint64_t>(got);
+        if (progress && total >= nextReport) {
+            progress(total);
+            nextReport = total + kProgressPiece;
+        }
     }
 }
 
@@ -126,26 +136,31 @@ bool rangeCopyUnsupported(int error) {
 
 // The kernel copies in place (and may share extents) where it can; other file systems get the
 // plain loop. Stops at the size the source had when opened, which spares the call that would
-// only report the end of a small file.
-int copyData(int in, int out, off_t size) {
+// only report the end of a small file. Someone watching gets the data in pieces small enough to
+// see it move.
+int copyData(int in, int out, off_t size, const ByteProgress& progress) {
+    const std::size_t piece = progress ? kProgressPiece : std::size_t{1} << 30;
     bool copiedAny = false;
     off_t total = 0;
     while (!copiedAny || total < size) {
-        const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, piece, 0);
         if (copied > 0) {
             copiedAny = true;
             total += copied;
+            if (progress) {
+                progress(static_cast<std::uint64_t>(total));
+            }
             continue;
         }
         if (copied == 0) {
             // Some file systems report no data for files that have some; read those.
-            return copiedAny || size == 0 ? 0 : copyByReadWrite(in, out);
+            return copiedAny || size == 0 ? 0 : copyByReadWrite(in, out, progress);
         }
         if (errno == EINTR) {
             continue;
         }
         if (!copiedAny && rangeCopyUnsupported(errno)) {
-            return copyByReadWrite(in, out);
+            return copyByReadWrite(in, out, progress);
         }
         return errno;
     }
@@ -153,8 +168,8 @@ int copyData(int in, int out, off_t size) {
 }
 
 // Writes the data and the source's metadata to the open new file.
-int fillTarget(int in, const struct stat& source, int out) {
-    if (const int error = copyData(in, out, source.st_size); error != 0) {
+int fillTarget(int in, const struct stat& source, int out, const ByteProgress& progress) {
+    if (const int error = copyData(in, out, source.st_size, progress); error != 0) {
         return error;
     }
     if (fchmod(out, source.st_mode & 0777) != 0) {
@@ -314,7 +329,8 @@ int createFolderChain(std::string_view folder, int retries, std::chrono::millise
     return last;
 }
 
-CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name) {
+CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name,
+                         const ByteProgress& progress) {
     // Opened without blocking: a named pipe must not hold up the worker, and a device such as
     // /dev/zero must not fill the destination.
     const OpenedFile in = openRegularFile(std::string(source));
@@ -331,7 +347,7 @@ CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::
         // Creating a file fails with ENOENT only when its folder is missing.
         return {error, error == ENOENT};
     }
-    int error = fillTarget(in.fd.get(), info, out.fd());
+    int error = fillTarget(in.fd.get(), info, out.fd(), progress);
     if (error == 0) {
         error = out.publish(nativeDir, nativeDir + std::string(name));
     }
@@ -339,11 +355,12 @@ CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::
 }
 
 int copyFileRetry(std::string_view source, std::string_view folder, std::string_view name,
-                  const CopyRetry& retry, const PauseFunction& pause) {
+                  const CopyRetry& retry, const PauseFunction& pause,
+                  const ByteProgress& progress) {
     bool chainCreated = false;
     int last = 0;
     for (int tries = retry.retries + 1; tries > 0;) {
-        const CopyOutcome outcome = copyFileOnce(source, folder, name);
+        const CopyOutcome outcome = copyFileOnce(source, folder, name, progress);
         if (outcome.error == 0) {
             return 0;
         }

@@ -10,6 +10,7 @@
 // on disk is copied under exactly that name. Errors are errno values (0 is success).
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,18 +36,25 @@ int createFolderChain(std::string_view folder, int retries, std::chrono::millise
 // The error of a source that is not a regular file (a pipe, device or socket).
 inline constexpr int kNotRegularFile = -1;
 
+// Told how many bytes of the file are copied so far, after each piece of kProgressPiece bytes; a
+// try that starts again counts from 0.
+using ByteProgress = std::function<void(std::uint64_t copied)>;
+inline constexpr std::uint64_t kProgressPiece = std::uint64_t{32} << 20;
+
 // Copies source to folder/name once. pathNotFound is set when the destination folder is missing.
 struct CopyOutcome {
     int error = 0;
     bool pathNotFound = false;
 };
-CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name);
+CopyOutcome copyFileOnce(std::string_view source, std::string_view folder, std::string_view name,
+                         const ByteProgress& progress = {});
 
 // Up to retry.retries + 1 tries with retry.pause between them. A missing destination folder is
 // created (without using up a try the first time; a folder that vanishes again costs one).
 // Returns 0 or the last errno.
 int copyFileRetry(std::string_view source, std::string_view folder, std::string_view name,
-                  const CopyRetry& retry, const PauseFunction& pause);
+                  const CopyRetry& retry, const PauseFunction& pause,
+                  const ByteProgress& progress = {});
 
 // Makes folder/name a symbolic link to nativeTarget (the link's own bytes), replacing a file or
 // link of that name; a folder of that name stays and fails. 0 or an errno.

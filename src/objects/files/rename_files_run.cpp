@@ -74,6 +74,7 @@ void runRenameFiles(const RenameFilesJob& job, WorkerContext& context) {
             item.error = ENAMETOOLONG;
         }
         entries.push_back(std::move(item));
+        context.progress({.collecting = true, .filesFound = entries.size()});
         return false;
     };
     std::vector<std::string> folders;
@@ -100,6 +101,7 @@ void runRenameFiles(const RenameFilesJob& job, WorkerContext& context) {
         const int error = entry.error != 0
                               ? entry.error
                               : renameNoReplace(entry.nativeOldPath, entry.nativeNewPath);
+        context.progress({.filesDone = renamed + failed + 1, .filesFound = entries.size()});
         if (error != 0) {
             ++failed;
             context.log(3, "RenameFileFailed", {entry.oldPath, entry.newPath, errorText(error)});
