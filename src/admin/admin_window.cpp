@@ -102,7 +102,8 @@ std::vector<std::optional<CommandId>> menuOf(TreeItemType type) {
         return {NewJob, PasteJob, std::nullopt, ChooseFolderDirectory, RemoveFolder};
     case TreeItemType::Job:
     case TreeItemType::DemoJob:
-        return {RunJob, ShowXml, std::nullopt, RenameJob, DuplicateJob, CopyJob, DeleteJob};
+        return {RunJob,    RunServedJob, ShowXml, std::nullopt,
+                RenameJob, DuplicateJob, CopyJob, DeleteJob};
     case TreeItemType::Root:
         break;
     }
@@ -213,6 +214,7 @@ bool AdminWindow::loadFile(const std::filesystem::path& path) {
         return false;
     }
     rebuildTree();
+    refreshServed();
     emit pathChanged(QString::fromStdString(path.string()));
     return true;
 }
@@ -254,6 +256,7 @@ void AdminWindow::rebuildTree() {
         }
     }
     m_tree->expandAll();
+    showServed();
     m_rebuilding = false;
     // The open job stays selected, and so keeps its editor, wherever a rescan has put it.
     if (isJob(static_cast<TreeItemType>(keep.type))) {
@@ -363,6 +366,9 @@ void AdminWindow::showContextMenu(const QPoint& position) {
             action->setEnabled(menuCommandEnabled(
                 type, m_model.folderType(static_cast<std::size_t>(current.folder)), id));
         }
+        if (id == RunServedJob) {
+            action->setEnabled(servedJobRunnable(current.folder, current.index));
+        }
         connect(action, &QAction::triggered, this, [this, id] { command(id); });
     }
     menu.exec(m_tree->viewport()->mapToGlobal(position));
@@ -407,6 +413,7 @@ bool AdminWindow::command(CommandId id) {
         m_model.saveOpenJob();
         m_model.rescan();
         rebuildTree();
+        refreshServed();
         return true;
     case Level: {
         LevelDialog dialog(m_env, this);
@@ -540,6 +547,9 @@ bool AdminWindow::jobCommand(CommandId id, const Selected& item) {
     case RunJob:
     case Run:
         runJob(item);
+        return true;
+    case RunServedJob:
+        runServedJob(item.folder, item.index);
         return true;
     case ShowXml:
         showXml(folder, job);

@@ -6,6 +6,7 @@
 // pane proportions are kept in the user settings.
 
 #include "admin/model/admin_model.h"
+#include "admin/served_jobs.h"
 
 #include <QWidget>
 #include <filesystem>
@@ -104,6 +105,14 @@ private:
     bool save();
     bool saveAs();
     void runJob(const Selected& item);
+    // The job service on this machine (admin_window_service.cpp): asks it again for its jobs and
+    // shows each served job's last run and next firing as the tool tip of its item.
+    void refreshServed();
+    void showServed();
+    const ServedJobStatus* servedStatus(int folder, int index) const;
+    QString servedText(const ServedJobStatus& job) const;
+    bool servedJobRunnable(int folder, int index) const;
+    void runServedJob(int folder, int index);
     // Opens the job file with the desktop's handler for XML files.
     void showXml(std::size_t folder, std::size_t job);
     // Stores the proportion of the tree (vertical separator) or of the detail pane after a drag.
@@ -116,6 +125,7 @@ private:
 
     ShellEnvironment& m_env;
     AdminModel m_model;
+    ServedJobs m_served;
     QSplitter* m_split = nullptr;
     QSplitter* m_rightSplit = nullptr;
     QTreeWidget* m_tree = nullptr;

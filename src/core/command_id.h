@@ -78,6 +78,8 @@ enum class CommandId : int {
     RunJob = 103,
     CopyJob = 141,
     PasteJob = 142,
+    // Fires the job's immediate starts in the job service running on this machine.
+    RunServedJob = 149,
 };
 
 // The resource string of the command's tip (status line and tool-bar tip).

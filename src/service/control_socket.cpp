@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kLongestRequest = 1024;
 constexpr std::size_t kLongestReply = 16 * 1024 * 1024;
 constexpr timeval kClientTimeout{1, 0}; // a client that says nothing does not hold the loop
-constexpr timeval kServiceTimeout{10, 0};
 
 std::string errorText(int error) {
     return std::system_category().message(error);
@@ -185,7 +184,8 @@ void ControlServer::answerOne(int client, const Handler& handler,
     writeAll(client, text);
 }
 
-ControlReply askService(const std::filesystem::path& directory, std::string_view request) {
+ControlReply askService(const std::filesystem::path& directory, std::string_view request,
+                        std::chrono::milliseconds timeout) {
     const std::filesystem::path path = directory / kControlSocketName;
     const std::optional<sockaddr_un> address = addressOf(path);
     if (!address) {
@@ -195,7 +195,10 @@ ControlReply askService(const std::filesystem::path& directory, std::string_view
     if (descriptor < 0) {
         return {false, "cannot make a socket: " + errorText(errno), {}};
     }
-    setTimeouts(descriptor, kServiceTimeout);
+    const auto microseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
+    setTimeouts(descriptor, timeval{static_cast<time_t>(microseconds / 1'000'000),
+                                    static_cast<suseconds_t>(microseconds % 1'000'000)});
     if (!connectTo(descriptor, *address)) {
         const int error = errno;
         ::close(descriptor);

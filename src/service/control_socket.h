@@ -6,6 +6,7 @@
 // the service's own user, root and members of the service's group are answered; the socket
 // file is readable only by them as well.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -60,7 +61,9 @@ private:
 };
 
 // Sends request to the service whose runtime directory is given and returns its reply; a
-// service that cannot be reached gives an error reply saying why.
-ControlReply askService(const std::filesystem::path& directory, std::string_view request);
+// service that cannot be reached, or does not answer within timeout, gives an error reply saying
+// why. Windows ask with a short time-out so that a stuck service cannot freeze them.
+ControlReply askService(const std::filesystem::path& directory, std::string_view request,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 } // namespace ravelin
