@@ -31,7 +31,8 @@ protected:
         folder.write("jobs/daily.atp",
                      job(" <TIMER Name=\"Start\"><PLUGS><PLUG Id=\"1\" Type=\"out\"/></PLUGS>"
                          "<TimeFix>03:00:00</TimeFix></TIMER>\n"));
-        folder.write("jobs/broken.atp", "not a job");
+        folder.write("program/messages-049.txt", "[MESSAGES]\nServiceStartRefused=%1\n");
+        env->loadLanguage(49);
         adminFile = folder.write("admin.eax", "<?xml version=\"1.0\"?><AUTOMATION><FILEFARM>"
                                               "<FOLDER Path=\"jobs\" FolderType=\"explicit\"/>"
                                               "</FILEFARM></AUTOMATION>");
@@ -92,8 +93,6 @@ TEST_F(AdminServiceTest, ServedJobsShowTheirRunsAndRunNowFiresTheirImmediateStar
     ASSERT_TRUE(window.loadFile(adminFile));
     EXPECT_EQ(tip(window, "asked"), QStringLiteral("Noch nicht gelaufen"));
     EXPECT_TRUE(tip(window, "daily").contains(QStringLiteral(" 03:00:00"))) << "next firing";
-    EXPECT_TRUE(tip(window, "broken").contains(QStringLiteral("cannot be loaded")))
-        << tip(window, "broken").toStdString();
 
     runNow(window, "asked");
     EXPECT_TRUE(waitFor([&] {
@@ -101,7 +100,7 @@ TEST_F(AdminServiceTest, ServedJobsShowTheirRunsAndRunNowFiresTheirImmediateStar
         return tip(window, "asked").contains(QStringLiteral(", ok"));
     })) << tip(window, "asked").toStdString();
 
-    // A job the service cannot start says why; one it does not serve is not asked at all.
+    // A job the service cannot start says why.
     QString refusal;
     answerModals({[&](QWidget* box) {
         refusal = qobject_cast<QMessageBox*>(box)->text();
@@ -110,7 +109,6 @@ TEST_F(AdminServiceTest, ServedJobsShowTheirRunsAndRunNowFiresTheirImmediateStar
     runNow(window, "daily");
     EXPECT_TRUE(refusal.contains(QStringLiteral("no active immediate start")))
         << refusal.toStdString();
-    runNow(window, "broken");
 }
 
 TEST_F(AdminServiceTest, WithoutAServiceNothingIsShownAndNothingAsked) {

@@ -9,6 +9,9 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Administration windows ask the job service on this machine about their jobs: the tests
+    // look in a directory where none runs unless a test starts one there.
+    qputenv("RUNTIME_DIRECTORY", "/nonexistent/ravelin-gui-tests");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
