@@ -380,6 +380,12 @@ void AdminWindow::labelEdited(QTreeWidgetItem* item) {
     }
     const auto type = static_cast<TreeItemType>(item->data(0, kTypeRole).toInt());
     const std::string name = fromQString(item->text(0));
+    if (!fitsCp1252(item->text(0))) {
+        // Stored as it stands, the name would lose those characters: refused, not changed.
+        m_env.ui().errorBox(BoxKind::Error, "NameNotStorable", {name});
+        QTimer::singleShot(0, this, &AdminWindow::rebuildTree);
+        return;
+    }
     const auto folder = static_cast<std::size_t>(item->data(0, kFolderRole).toInt());
     const auto index = static_cast<std::size_t>(item->data(0, kIndexRole).toInt());
     if (type == TreeItemType::Server) {
@@ -485,15 +491,15 @@ bool AdminWindow::itemCommand(CommandId id, const Selected& item) {
         const QString chosen = QFileDialog::getExistingDirectory(
             this, m_env.text(kChooseFolderTitle), toQString(m_model.lastChosenDirectory()));
         if (!chosen.isEmpty()) {
-            m_model.addFolder(fromQString(chosen));
+            m_model.addFolder(pathFromQString(chosen));
         }
         return true;
     }
     case ChooseFolderDirectory: {
         const QString chosen = QFileDialog::getExistingDirectory(
-            this, m_env.text(kChooseFolderTitle), toQString(m_model.folderDirectory(folder)));
+            this, m_env.text(kChooseFolderTitle), pathToQString(m_model.folderDirectory(folder)));
         if (!chosen.isEmpty()) {
-            m_model.chooseFolderDirectory(folder, fromQString(chosen));
+            m_model.chooseFolderDirectory(folder, pathFromQString(chosen));
         }
         return true;
     }
@@ -642,9 +648,9 @@ void AdminWindow::runJob(const Selected& item) {
     if (!m_model.saveOpenJob()) {
         return;
     }
-    const std::string path = m_model.jobPath(static_cast<std::size_t>(item.folder),
-                                             static_cast<std::size_t>(item.index));
-    emit runRequested(pathFromCp1252(path));
+    const std::filesystem::path path = m_model.jobPath(static_cast<std::size_t>(item.folder),
+                                                       static_cast<std::size_t>(item.index));
+    emit runRequested(path);
 }
 
 void AdminWindow::runStarted() {
@@ -732,8 +738,8 @@ void AdminWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AdminWindow::showXml(std::size_t folder, std::size_t job) {
-    const std::filesystem::path path = pathFromCp1252(m_model.xmlViewPath(folder, job));
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())))) {
+    const std::filesystem::path path = m_model.xmlViewPath(folder, job);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQString(path)))) {
         m_env.ui().errorBox(BoxKind::Error, "NoXmlViewApplication");
     }
 }

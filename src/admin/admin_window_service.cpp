@@ -2,7 +2,6 @@
 // run and next firing as its tool tip, and the command that fires its immediate starts now.
 
 #include "admin/admin_window.h"
-#include "platform/cp1252.h"
 #include "service/control_socket.h"
 #include "widgets/qt_text.h"
 #include "widgets/shell_environment.h"
@@ -52,8 +51,8 @@ const ServedJobStatus* AdminWindow::servedStatus(int folder, int index) const {
         static_cast<std::size_t>(index) >= jobs[static_cast<std::size_t>(folder)].jobs.size()) {
         return nullptr;
     }
-    return m_served.find(pathFromCp1252(
-        m_model.jobPath(static_cast<std::size_t>(folder), static_cast<std::size_t>(index))));
+    return m_served.find(
+        m_model.jobPath(static_cast<std::size_t>(folder), static_cast<std::size_t>(index)));
 }
 
 QString AdminWindow::servedText(const ServedJobStatus& job) const {

@@ -35,7 +35,7 @@ int expandCommand(CliEnvironment& env, CliArguments args) {
                                   env.branding().serviceDisplayName};
     GlobalVariables globals(clock, identity, processEnvironment());
     if (const auto folder = reader.value("--params")) {
-        if (!showFailure(loadParameterFile(globals, utf8ToCp1252(*folder)), env.ui())) {
+        if (!showFailure(loadParameterFile(globals, std::filesystem::path(*folder)), env.ui())) {
             return 1;
         }
     }

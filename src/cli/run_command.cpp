@@ -6,7 +6,6 @@
 #include "core/job_run.h"
 #include "core/parameter_file.h"
 #include "objects/kind_registry.h"
-#include "platform/cp1252.h"
 #include "platform/settings_store.h"
 
 #include <algorithm>
@@ -146,7 +145,7 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     const SystemIdentity identity{localComputerName(), RAVELIN_VERSION, env.branding().serviceName,
                                   env.branding().serviceDisplayName};
     GlobalVariables globals(clock, identity, processEnvironment());
-    if (!showFailure(loadParameterFile(globals, utf8ToCp1252(options.params)), env.ui())) {
+    if (!showFailure(loadParameterFile(globals, std::filesystem::path(options.params)), env.ui())) {
         return 1;
     }
     std::ostream& out = env.out();

@@ -7,7 +7,6 @@
 #include "core/global_variables.h"
 #include "core/language_choice.h"
 #include "objects/kind_registry.h"
-#include "platform/cp1252.h"
 #include "platform/settings_store.h"
 #include "service/firing_state.h"
 #include "service/job_service.h"
@@ -174,11 +173,11 @@ adminFolders(CliEnvironment& env, const SettingsStore& settings, const std::stri
     if (!showFailure(loadAdminFile(content, adminFile), env.ui())) {
         return std::nullopt;
     }
-    const FolderPlaces places{cp1252FromPath(std::filesystem::absolute(adminFile).parent_path()),
+    const FolderPlaces places{std::filesystem::absolute(adminFile).parent_path(),
                               dataDirectoryFromEnvironment(settings), startLanguage(settings)};
     std::vector<std::filesystem::path> folders;
     for (const FolderEntry& folder : content.folders) {
-        folders.push_back(pathFromCp1252(folderDirectory(folder, places)));
+        folders.push_back(folderDirectory(folder, places));
     }
     return folders;
 }

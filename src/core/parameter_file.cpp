@@ -39,13 +39,13 @@ std::string parameterFilePath(std::string_view folder) {
     return path;
 }
 
-FileResult loadParameterFile(GlobalVariables& globals, std::string_view folder) {
+FileResult loadParameterFile(GlobalVariables& globals, const std::filesystem::path& folder) {
     globals.par().clear();
-    if (xmlIsBlank(folder)) {
+    if (xmlIsBlank(folder.native())) {
         return {};
     }
-    const std::string path = parameterFilePath(folder);
-    const std::filesystem::path fsPath = pathFromCp1252(path);
+    const std::filesystem::path fsPath = parameterFilePath(folder.native());
+    const std::string path = cp1252FromPath(fsPath);
     std::error_code error;
     if (!std::filesystem::exists(fsPath, error)) {
         return {};

@@ -5,6 +5,7 @@
 
 #include "core/file_result.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,8 @@ std::string parameterFilePath(std::string_view folder);
 // "Par.<name>" per child of the root with a non-blank "name" attribute, its text the value.
 // A blank folder or a folder without the file leaves the store empty and is no error; a file
 // that cannot be read or parsed leaves it empty and fails with the library's key, the file's
-// path, the line and the column.
-FileResult loadParameterFile(GlobalVariables& globals, std::string_view folder);
+// path, the line and the column. The folder is a file-system path: a job folder may have a name
+// Windows-1252 cannot spell.
+FileResult loadParameterFile(GlobalVariables& globals, const std::filesystem::path& folder);
 
 } // namespace ravelin

@@ -1,6 +1,6 @@
 #include "platform/file_scan.h"
 
-#include "platform/cp1252.h"
+#include "platform/disk_name.h"
 #include "platform/file_names.h"
 
 #include <algorithm>
@@ -16,9 +16,9 @@ std::vector<std::string> scanFiles(const std::filesystem::path& folder, std::str
         if (!it->is_regular_file(typeError)) {
             continue; // a dangling link or a file that vanished is simply not listed
         }
-        std::string name = cp1252FromPath(it->path().filename());
-        if (wildcardMatch(name, pattern, caseSensitive)) {
-            names.push_back(std::move(name));
+        DiskName name(it->path().filename().native());
+        if (wildcardMatch(name.matched(), pattern, caseSensitive)) {
+            names.push_back(name.native());
         }
     }
     if (error) {

@@ -10,8 +10,9 @@
 
 namespace ravelin {
 
-// The names (without folder, Windows-1252) of the regular files directly inside folder whose
-// names match pattern (see wildcardMatch), sorted by name. Subfolders are not entered. When the
+// The names (without folder, the file system's bytes) of the regular files directly inside
+// folder whose names match pattern (see wildcardMatch; a name is matched by its characters, see
+// DiskName::matched), sorted by name. Subfolders are not entered. When the
 // folder cannot be read, error is set and the result is empty; otherwise error is cleared.
 std::vector<std::string> scanFiles(const std::filesystem::path& folder, std::string_view pattern,
                                    std::error_code& error, bool caseSensitive = false);

@@ -87,8 +87,8 @@ bool ServedJob::start() {
     m_problem.clear();
     m_globals = std::make_unique<GlobalVariables>(m_service.clock, m_service.identity,
                                                   m_service.environment);
-    const std::string folder = cp1252FromPath(m_file.parent_path());
-    if (const FileResult params = loadParameterFile(*m_globals, folder); !params.ok()) {
+    if (const FileResult params = loadParameterFile(*m_globals, m_file.parent_path());
+        !params.ok()) {
         fail("the folder's parameter file cannot be read: " +
              failureText(params, m_service.catalogue));
         return false;

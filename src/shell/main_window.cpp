@@ -438,7 +438,7 @@ AdminWindow* MainWindow::openDemoAdministration() {
     if (!std::filesystem::exists(administration, error)) {
         return nullptr;
     }
-    const std::string dataDir = m_env.adminServices().dataDirectory;
+    const std::filesystem::path dataPath = m_env.adminServices().dataDirectory;
     // Every language gets its samples, so that switching the language later finds them too;
     // code 0 is a fresh installation, which speaks German.
     for (const int code : {0, kLanguageGerman, kLanguageEnglish}) {
@@ -446,9 +446,8 @@ AdminWindow* MainWindow::openDemoAdministration() {
         std::snprintf(folder, sizeof folder, "Language-%03d", code);
         char from[32];
         std::snprintf(from, sizeof from, "Language-%03d", languageOrGerman(code));
-        installDemoJobs(cp1252FromPath(source / from), joinPath(joinPath(dataDir, "Demo"), folder));
+        installDemoJobs(source / from, dataPath / "Demo" / folder);
     }
-    const std::filesystem::path dataPath = pathFromCp1252(dataDir);
     std::filesystem::create_directories(dataPath / "My Jobs", error);
     const std::filesystem::path target = dataPath / "demo.eax";
     std::filesystem::copy_file(administration, target, std::filesystem::copy_options::skip_existing,

@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "platform/cp1252.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace ravelin {
@@ -13,6 +14,18 @@ QString toQString(std::string_view cp1252) {
 
 std::string fromQString(const QString& text) {
     return utf8ToCp1252(text.toStdString());
+}
+
+bool fitsCp1252(const QString& text) {
+    return toQString(fromQString(text)) == text;
+}
+
+std::filesystem::path pathFromQString(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+QString pathToQString(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 QString resourceText(const Catalogue& catalogue, int id, std::string_view fallback) {

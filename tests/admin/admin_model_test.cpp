@@ -78,7 +78,7 @@ protected:
     ManualClock clock{DATETIME{}};
     GlobalVariables globals{clock, SystemIdentity{}, {}};
     AdminModel model{AdminServices{ui, catalogue, settings, standardKinds(), globals,
-                                   cp1252FromPath(folder.path() / "data"), 49, AdminTexts{}}};
+                                   folder.path() / "data", 49, AdminTexts{}}};
 };
 
 TEST_F(AdminModelTest, LoadingScansEveryFolderAndShowsTheirCaptions) {
@@ -109,7 +109,7 @@ TEST_F(AdminModelTest, HiddenServerBranchStillKeepsItsServersOnSave) {
     ASSERT_TRUE(settings.writeLong("Settings", "DisableServerNode", 1));
     loadAdmin();
     EXPECT_FALSE(model.serverFarmShown());
-    model.addFolder(cp1252FromPath(folder.path() / "more"));
+    model.addFolder(folder.path() / "more");
     ASSERT_TRUE(model.changed());
     const auto copy = folder.path() / "copy.eax";
     ASSERT_TRUE(model.save(copy));
@@ -239,6 +239,83 @@ TEST_F(AdminModelTest, NamesAFileSystemRefusesAreRefusedWithTheBox) {
     EXPECT_FALSE(fs::exists(folder.path() / "escape.atp"));
 }
 
+// Job files whose names Windows-1252 cannot spell: the tree shows a '?' per such character, and
+// every operation works on the file's own name.
+TEST_F(AdminModelTest, JobsNamedOutsideTheCodePageOpenSaveCopyAndRenameUnderTheirOwnNames) {
+    const std::string report = "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82"; // Cyrillic
+    folder.write("jobs/" + report + ".atp", kJob);
+    folder.write("jobs/\xFF\xFE.atp", kJob); // no UTF-8
+    loadAdmin();
+    EXPECT_EQ(jobNames(kExplicit), (std::vector<std::string>{"alpha", "?????", "??"}));
+    EXPECT_EQ(model.jobPath(kExplicit, 1), folder.path() / "jobs" / (report + ".atp"));
+    EXPECT_EQ(model.jobPath(kExplicit, 2), folder.path() / "jobs" / "\xFF\xFE.atp");
+
+    TASKPOOL* job = model.openJob(kExplicit, 1);
+    ASSERT_NE(job, nullptr);
+    job->SetProperty(TASKPOOL::kPropGrid, "75");
+    job->setModified();
+    ASSERT_TRUE(model.leaveJob());
+    EXPECT_NE(readBytes(folder.path() / "jobs" / (report + ".atp")).find("<Grid>75</Grid>"),
+              std::string::npos);
+
+    ASSERT_TRUE(model.duplicateJob(kExplicit, 1));
+    EXPECT_TRUE(fs::exists(folder.path() / "jobs" / ("Kopie 1 von " + report + ".atp")));
+    EXPECT_EQ(jobNames(kExplicit).back(), "Kopie 1 von ?????");
+    ASSERT_TRUE(model.openJob(kExplicit, 2));
+    EXPECT_TRUE(model.renameJob(kExplicit, 2, "B\xF6rse"));
+    EXPECT_TRUE(fs::exists(jobFile("B\xF6rse")));
+    EXPECT_FALSE(fs::exists(folder.path() / "jobs" / "\xFF\xFE.atp"));
+    model.openJobDocument()->setModified();
+    EXPECT_TRUE(model.leaveJob());
+    EXPECT_TRUE(ui.boxes.empty());
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "jobs")) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"B\xC3\xB6rse.atp", "Kopie 1 von " + report + ".atp",
+                                               "alpha.atp", report + ".atp"}));
+}
+
+// An administration kept in a folder Windows-1252 cannot spell finds its jobs and parameters
+// there and makes new jobs there, not in a folder of a lookalike name.
+TEST_F(AdminModelTest, AnAdministrationInAFolderOutsideTheCodePageWorksThere) {
+    const fs::path place = folder.path() / "Zadania-\xC5\x82\xC3\xB3"
+                                           "d\xC5\xBA";
+    folder.write(place / "old.atp", kJob);
+    folder.write(place / "parameters.xml",
+                 "<?xml version=\"1.0\"?><PARAMETERS><P name=\"Base\">/b</P></PARAMETERS>");
+    folder.write(place / "admin.eax", "<?xml version=\"1.0\"?><AUTOMATION><FILEFARM>"
+                                      "<FOLDER Path=\"\" FolderType=\"explicit\"/>"
+                                      "</FILEFARM></AUTOMATION>");
+    ASSERT_TRUE(model.load(place / "admin.eax"));
+    EXPECT_EQ(jobNames(0), std::vector<std::string>{"old"});
+    ASSERT_NE(model.openJob(0, 0), nullptr);
+    ASSERT_NE(globals.par().find("Par.Base"), nullptr);
+    ASSERT_TRUE(model.newJob(0));
+    EXPECT_TRUE(fs::exists(place / "Neue Datei 1.atp"));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(fs::exists(folder.path() / "Zadania-?\xC3\xB3"
+                                            "d?"));
+    EXPECT_FALSE(fs::exists(folder.path() / "Zadania-?\xF3"
+                                            "d?"));
+}
+
+// The administration file stores folder paths in Windows-1252: a chosen folder it cannot spell
+// is refused rather than stored as the path of some other folder.
+TEST_F(AdminModelTest, AChosenFolderTheAdministrationCannotStoreIsRefused) {
+    loadAdmin();
+    const fs::path place = folder.path() / "\xE6\x97\xA5";
+    fs::create_directories(place);
+    EXPECT_FALSE(model.addFolder(place));
+    EXPECT_FALSE(model.chooseFolderDirectory(kExplicit, place));
+    EXPECT_EQ(boxKeys(), (std::vector<std::string>{"PathNotStorable", "PathNotStorable"}));
+    EXPECT_EQ(ui.boxes[0].params, std::vector<std::string>{cp1252FromPath(place)});
+    EXPECT_EQ(model.folders().size(), 3u);
+    EXPECT_EQ(jobNames(kExplicit), std::vector<std::string>{"alpha"});
+    EXPECT_FALSE(model.changed());
+}
+
 TEST_F(AdminModelTest, DeletingAsksFirstAndRemovesTheFile) {
     loadAdmin();
     ui.questionAnswers = {false, true};
@@ -365,7 +442,7 @@ TEST_F(AdminModelTest, OperationsOnTheOpenJobSaveItsChangesFirst) {
     EXPECT_EQ(model.openJobDocument(), job);
     job->SetProperty(TASKPOOL::kPropGrid, "80");
     job->setModified();
-    EXPECT_EQ(model.xmlViewPath(kExplicit, 0), cp1252FromPath(jobFile("beta")));
+    EXPECT_EQ(model.xmlViewPath(kExplicit, 0), jobFile("beta"));
     EXPECT_NE(readBytes(jobFile("beta")).find("<Grid>80</Grid>"), std::string::npos);
     EXPECT_FALSE(fs::exists(jobFile("alpha")));
 }

@@ -59,8 +59,9 @@ TEST_F(DataDirectoryTest, SettingWinsThenXdgDataHomeThenHome) {
     EXPECT_EQ(dataDirectory(settings, "/xdg", "/home/u"), "/opt/data");
 }
 
-TEST_F(DataDirectoryTest, EnvironmentPathsAreConvertedFromUtf8) {
-    EXPECT_EQ(dataDirectory(settings, "/d\xC3\xA4t", ""), "/d\xE4t/ravelin");
+TEST_F(DataDirectoryTest, EnvironmentPathsKeepTheirBytes) {
+    EXPECT_EQ(dataDirectory(settings, "/d\xC5\x82", ""), "/d\xC5\x82/ravelin");
+    EXPECT_EQ(dataDirectory(settings, "", "/home/\xFF"), "/home/\xFF/.local/share/ravelin");
 }
 
 class ScanTest : public ::testing::Test {
@@ -84,6 +85,17 @@ TEST_F(ScanTest, ListsOnlyJobFilesWhoseRootIsTaskpool) {
     EXPECT_TRUE(jobs[0].demo);
     EXPECT_EQ(jobs[1].name, "b");
     EXPECT_FALSE(jobs[1].demo);
+}
+
+TEST_F(ScanTest, JobsNamedOutsideTheCodePageAreListedWithTheirFileNames) {
+    folder.write("\xE6\x97\xA5\xE6\x9C\xAC.atp", "<?xml version=\"1.0\"?><TASKPOOL/>");
+    folder.write("\xFF.atp", "<?xml version=\"1.0\"?><TASKPOOL/>");
+    const auto jobs = scanJobFolder(folder.path());
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].name, "??");
+    EXPECT_EQ(jobs[0].fileName, "\xE6\x97\xA5\xE6\x9C\xAC");
+    EXPECT_EQ(jobs[1].name, "?");
+    EXPECT_EQ(jobs[1].fileName, "\xFF");
 }
 
 TEST_F(ScanTest, AVanishedOrUnnamedFolderHoldsNoJobs) {

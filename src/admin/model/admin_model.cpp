@@ -9,6 +9,7 @@
 #include "core/taskpool.h"
 #include "core/user_interface.h"
 #include "platform/cp1252.h"
+#include "platform/disk_name.h"
 #include "platform/settings_store.h"
 #include "xml/xml_document.h"
 
@@ -18,29 +19,29 @@ namespace ravelin {
 
 struct AdminModel::OpenJob {
     std::size_t folder = 0;
-    std::string name;
+    std::string fileName;
     std::unique_ptr<TASKPOOL> job;
 };
 
 namespace {
 
-void createFolderChain(std::string_view directory) {
+void createFolderChain(const std::filesystem::path& directory) {
     std::error_code ignored; // a folder that cannot be made shows as the file's failure
-    std::filesystem::create_directories(pathFromCp1252(directory), ignored);
+    std::filesystem::create_directories(directory, ignored);
 }
 
-bool fileExists(std::string_view path) {
+bool fileExists(const std::filesystem::path& path) {
     std::error_code error;
-    return std::filesystem::exists(pathFromCp1252(path), error);
+    return std::filesystem::exists(path, error);
 }
 
 // Renaming onto an existing job would silently destroy that job.
-bool renameWithoutReplacing(std::string_view from, std::string_view to) {
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (fileExists(to)) {
         return false;
     }
     std::error_code error;
-    std::filesystem::rename(pathFromCp1252(from), pathFromCp1252(to), error);
+    std::filesystem::rename(from, to, error);
     return !error;
 }
 
@@ -133,14 +134,14 @@ std::string AdminModel::folderCaption(std::size_t folder) const {
     case FolderType::Explicit:
         break;
     }
-    return folderDirectory(folder);
+    return cp1252FromPath(folderDirectory(folder));
 }
 
 FolderType AdminModel::folderType(std::size_t folder) const {
     return folderTypeOf(m_folders.at(folder).entry.folderType);
 }
 
-std::string AdminModel::folderDirectory(std::size_t folder) const {
+std::filesystem::path AdminModel::folderDirectory(std::size_t folder) const {
     return ravelin::folderDirectory(m_folders.at(folder).entry, places());
 }
 
@@ -148,8 +149,8 @@ TreeItemType AdminModel::jobItemType(std::size_t folder, std::size_t job) const 
     return m_folders.at(folder).jobs.at(job).demo ? TreeItemType::DemoJob : TreeItemType::Job;
 }
 
-std::string AdminModel::jobPath(std::size_t folder, std::size_t job) const {
-    return jobFilePath(folderDirectory(folder), m_folders.at(folder).jobs.at(job).name);
+std::filesystem::path AdminModel::jobPath(std::size_t folder, std::size_t job) const {
+    return jobFilePath(folderDirectory(folder), m_folders.at(folder).jobs.at(job).fileName);
 }
 
 void AdminModel::rescan() {
@@ -190,25 +191,30 @@ std::string AdminModel::lastChosenDirectory() const {
     return m_services.settings.readString("LastUsed", "FolderFarmFolder", "");
 }
 
-std::size_t AdminModel::addFolder(std::string_view directory) {
-    m_services.settings.writeString("LastUsed", "FolderFarmFolder", directory);
+std::optional<std::size_t> AdminModel::addFolder(const std::filesystem::path& directory) {
+    if (refusedUnstorable(directory)) {
+        return std::nullopt;
+    }
+    const std::string text = cp1252FromPath(directory);
+    m_services.settings.writeString("LastUsed", "FolderFarmFolder", text);
     FolderItem folder{
-        {std::string(cutText(directory, kMaxFolderPath)), std::string(kFolderTypeExplicit)}, {}};
+        {std::string(cutText(text, kMaxFolderPath)), std::string(kFolderTypeExplicit)}, {}};
     scan(folder);
     m_folders.push_back(std::move(folder));
     m_changed = true;
     return m_folders.size() - 1;
 }
 
-bool AdminModel::chooseFolderDirectory(std::size_t folder, std::string_view directory) {
-    if (folderType(folder) != FolderType::Explicit) {
+bool AdminModel::chooseFolderDirectory(std::size_t folder, const std::filesystem::path& directory) {
+    if (folderType(folder) != FolderType::Explicit || refusedUnstorable(directory)) {
         return false;
     }
     if (m_open && m_open->folder == folder && !leaveJob()) {
         return false;
     }
-    m_services.settings.writeString("LastUsed", "FolderFarmFolder", directory);
-    m_folders[folder].entry.path = cutText(directory, kMaxFolderPath);
+    const std::string text = cp1252FromPath(directory);
+    m_services.settings.writeString("LastUsed", "FolderFarmFolder", text);
+    m_folders[folder].entry.path = cutText(text, kMaxFolderPath);
     scan(m_folders[folder]);
     m_changed = true;
     return true;
@@ -219,7 +225,8 @@ bool AdminModel::removeFolder(std::size_t folder) {
         m_services.ui.errorBox(BoxKind::Error, "NoRemoveSystemFolder");
         return false;
     }
-    if (!m_services.ui.questionBox("RemoveFolderFromFarm", {folderDirectory(folder)})) {
+    if (!m_services.ui.questionBox("RemoveFolderFromFarm",
+                                   {cp1252FromPath(folderDirectory(folder))})) {
         return false;
     }
     if (m_open && m_open->folder == folder && !leaveJob()) {
@@ -239,10 +246,10 @@ std::optional<std::size_t> AdminModel::newJob(std::size_t folder) {
     if (refusedInDemo(folder, "NoChangeDemoFolder")) {
         return std::nullopt;
     }
-    const std::string directory = folderDirectory(folder);
-    std::string name = firstFreeJobName(directory, m_services.texts.newJobPattern);
+    const std::filesystem::path directory = folderDirectory(folder);
+    std::string name = firstFreeJobName(directory, cp1252ToUtf8(m_services.texts.newJobPattern));
     createFolderChain(directory);
-    const FileResult created = createNewJobFile(pathFromCp1252(jobFilePath(directory, name)));
+    const FileResult created = createNewJobFile(jobFilePath(directory, name));
     if (!showFailure(created, m_services.ui)) {
         return std::nullopt;
     }
@@ -253,23 +260,24 @@ bool AdminModel::renameJob(std::size_t folder, std::size_t job, std::string_view
     if (refusedInDemo(folder, "NoChangeDemoFolder")) {
         return false;
     }
-    const std::string oldName = m_folders.at(folder).jobs.at(job).name;
-    if (equalsNoCase(oldName, newName)) {
+    const JobItem old = m_folders.at(folder).jobs.at(job);
+    if (equalsNoCase(old.name, newName)) {
         return true;
     }
-    const bool open = isOpen(folder, oldName);
+    const bool open = isOpen(folder, old.fileName);
     if (open && !saveOpenJob()) {
         return false;
     }
-    const std::string directory = folderDirectory(folder);
-    if (!storableJobName(newName) ||
-        !renameWithoutReplacing(jobFilePath(directory, oldName), jobFilePath(directory, newName))) {
-        m_services.ui.errorBox(BoxKind::Error, "FileRename", {oldName, std::string(newName)});
+    const std::filesystem::path directory = folderDirectory(folder);
+    std::string fileName = cp1252ToUtf8(newName);
+    if (!storableJobName(newName) || !renameWithoutReplacing(jobFilePath(directory, old.fileName),
+                                                             jobFilePath(directory, fileName))) {
+        m_services.ui.errorBox(BoxKind::Error, "FileRename", {old.name, std::string(newName)});
         return false;
     }
-    m_folders[folder].jobs[job].name = newName;
+    m_folders[folder].jobs[job] = {std::string(newName), fileName, old.demo};
     if (open) {
-        m_open->name = newName;
+        m_open->fileName = std::move(fileName);
     }
     m_changed = true;
     return true;
@@ -279,18 +287,18 @@ bool AdminModel::deleteJob(std::size_t folder, std::size_t job) {
     if (refusedInDemo(folder, "NoRemoveDemoFiles")) {
         return false;
     }
-    const std::string name = m_folders.at(folder).jobs.at(job).name;
-    if (!m_services.ui.questionBox("DeleteJob", {name})) {
+    const JobItem item = m_folders.at(folder).jobs.at(job);
+    if (!m_services.ui.questionBox("DeleteJob", {item.name})) {
         return false;
     }
-    const std::string path = jobPath(folder, job);
+    const std::filesystem::path path = jobPath(folder, job);
     std::error_code error;
-    std::filesystem::remove(pathFromCp1252(path), error);
+    std::filesystem::remove(path, error);
     if (error) {
-        m_services.ui.errorBox(BoxKind::Error, errnoKey(error.value()), {path});
+        m_services.ui.errorBox(BoxKind::Error, errnoKey(error.value()), {cp1252FromPath(path)});
         return false;
     }
-    if (isOpen(folder, name)) {
+    if (isOpen(folder, item.fileName)) {
         m_open.reset(); // its file is gone: nothing left to save
     }
     auto& jobs = m_folders[folder].jobs;
@@ -303,11 +311,10 @@ std::optional<std::size_t> AdminModel::duplicateJob(std::size_t folder, std::siz
     if (refusedInDemo(folder, "NoChangeDemoFolder") || !saveOpenJob()) {
         return std::nullopt;
     }
-    const std::string directory = folderDirectory(folder);
-    std::string name = firstFreeJobName(directory, m_services.texts.copyPattern,
-                                        m_folders[folder].jobs.at(job).name);
-    const FileResult copied = copyJobFileClean(pathFromCp1252(jobPath(folder, job)),
-                                               pathFromCp1252(jobFilePath(directory, name)));
+    const std::filesystem::path directory = folderDirectory(folder);
+    std::string name = firstFreeJobName(directory, cp1252ToUtf8(m_services.texts.copyPattern),
+                                        m_folders[folder].jobs.at(job).fileName);
+    const FileResult copied = copyJobFileClean(jobPath(folder, job), jobFilePath(directory, name));
     if (!showFailure(copied, m_services.ui)) {
         return std::nullopt;
     }
@@ -315,15 +322,15 @@ std::optional<std::size_t> AdminModel::duplicateJob(std::size_t folder, std::siz
 }
 
 std::optional<std::string> AdminModel::copyJobText(std::size_t folder, std::size_t job) {
-    const std::string& name = m_folders.at(folder).jobs.at(job).name;
-    if (isOpen(folder, name)) {
-        m_open->job->SetProperty(TASKPOOL::kPropName, name);
+    const JobItem& item = m_folders.at(folder).jobs.at(job);
+    if (isOpen(folder, item.fileName)) {
+        m_open->job->SetProperty(TASKPOOL::kPropName, item.name);
         if (!saveOpenJob()) {
             return std::nullopt;
         }
     }
     std::string text;
-    if (!showFailure(cleanJobCopyText(pathFromCp1252(jobPath(folder, job)), text), m_services.ui)) {
+    if (!showFailure(cleanJobCopyText(jobPath(folder, job), text), m_services.ui)) {
         return std::nullopt;
     }
     return text;
@@ -344,7 +351,7 @@ std::optional<std::size_t> AdminModel::pasteJob(std::size_t folder, std::string_
     return storePastedJob(folder, job);
 }
 
-std::string AdminModel::xmlViewPath(std::size_t folder, std::size_t job) {
+std::filesystem::path AdminModel::xmlViewPath(std::size_t folder, std::size_t job) {
     saveOpenJob();
     return jobPath(folder, job);
 }
@@ -352,8 +359,8 @@ std::string AdminModel::xmlViewPath(std::size_t folder, std::size_t job) {
 // --- The open job ------------------------------------------------------------------------------
 
 TASKPOOL* AdminModel::openJob(std::size_t folder, std::size_t job) {
-    const std::string& name = m_folders.at(folder).jobs.at(job).name;
-    if (isOpen(folder, name)) {
+    const std::string& fileName = m_folders.at(folder).jobs.at(job).fileName;
+    if (isOpen(folder, fileName)) {
         return m_open->job.get();
     }
     if (!leaveJob()) {
@@ -362,10 +369,10 @@ TASKPOOL* AdminModel::openJob(std::size_t folder, std::size_t job) {
     // A broken parameter file is shown, but the job still opens: its Par store stays empty.
     showFailure(loadParameterFile(m_services.globals, folderDirectory(folder)), m_services.ui);
     auto document = std::make_unique<TASKPOOL>(m_services.kinds);
-    if (!showFailure(loadJobFile(*document, pathFromCp1252(jobPath(folder, job))), m_services.ui)) {
+    if (!showFailure(loadJobFile(*document, jobPath(folder, job)), m_services.ui)) {
         return nullptr;
     }
-    m_open = std::make_unique<OpenJob>(OpenJob{folder, name, std::move(document)});
+    m_open = std::make_unique<OpenJob>(OpenJob{folder, fileName, std::move(document)});
     return m_open->job.get();
 }
 
@@ -375,16 +382,16 @@ TASKPOOL* AdminModel::openJobDocument() const {
 
 bool AdminModel::jobIsOpen(std::size_t folder, std::size_t job) const {
     return folder < m_folders.size() && job < m_folders[folder].jobs.size() &&
-           isOpen(folder, m_folders[folder].jobs[job].name);
+           isOpen(folder, m_folders[folder].jobs[job].fileName);
 }
 
 bool AdminModel::saveOpenJob() {
     if (!m_open || !m_open->job->modified()) {
         return true;
     }
-    const std::string path = jobFilePath(
-        ravelin::folderDirectory(m_folders.at(m_open->folder).entry, places()), m_open->name);
-    if (!showFailure(saveJobFile(*m_open->job, pathFromCp1252(path), false), m_services.ui)) {
+    const std::filesystem::path path = jobFilePath(
+        ravelin::folderDirectory(m_folders.at(m_open->folder).entry, places()), m_open->fileName);
+    if (!showFailure(saveJobFile(*m_open->job, path, false), m_services.ui)) {
         return false;
     }
     m_open->job->setModified(false);
@@ -402,14 +409,13 @@ bool AdminModel::leaveJob() {
 // --- Helpers -----------------------------------------------------------------------------------
 
 FolderPlaces AdminModel::places() const {
-    return {m_filePath.empty() ? std::string() : cp1252FromPath(m_filePath.parent_path()),
-            m_services.dataDirectory, m_services.languageCode};
+    return {m_filePath.parent_path(), m_services.dataDirectory, m_services.languageCode};
 }
 
 void AdminModel::scan(FolderItem& folder) const {
     folder.jobs.clear();
     for (JobEntry& entry : scanJobFolder(ravelin::folderDirectory(folder.entry, places()))) {
-        folder.jobs.push_back({std::move(entry.name), entry.demo});
+        folder.jobs.push_back({std::move(entry.name), std::move(entry.fileName), entry.demo});
     }
 }
 
@@ -421,32 +427,40 @@ bool AdminModel::refusedInDemo(std::size_t folder, std::string_view key) const {
     return true;
 }
 
-bool AdminModel::isOpen(std::size_t folder, std::string_view name) const {
-    return m_open && m_open->folder == folder && m_open->name == name;
+bool AdminModel::isOpen(std::size_t folder, std::string_view fileName) const {
+    return m_open && m_open->folder == folder && m_open->fileName == fileName;
 }
 
-std::size_t AdminModel::appendJob(std::size_t folder, std::string name) {
+bool AdminModel::refusedUnstorable(const std::filesystem::path& directory) const {
+    if (cp1252ToUtf8(cp1252FromPath(directory)) == directory.native()) {
+        return false;
+    }
+    m_services.ui.errorBox(BoxKind::Error, "PathNotStorable", {cp1252FromPath(directory)});
+    return true;
+}
+
+std::size_t AdminModel::appendJob(std::size_t folder, std::string fileName) {
     auto& jobs = m_folders.at(folder).jobs;
-    jobs.push_back({std::move(name), false});
+    std::string name = shownName(fileName);
+    jobs.push_back({std::move(name), std::move(fileName), false});
     m_changed = true;
     return jobs.size() - 1;
 }
 
 std::optional<std::size_t> AdminModel::storePastedJob(std::size_t folder, TASKPOOL& job) {
-    const std::string directory = folderDirectory(folder);
-    const std::string& own = job.name();
+    const std::filesystem::path directory = folderDirectory(folder);
+    const std::string own = cp1252ToUtf8(job.name());
     std::string name;
     // Job text comes from anywhere; a name that is no plain file name must not pick the path.
-    if (!storableJobName(own)) {
-        name = firstFreeJobName(directory, m_services.texts.newJobPattern);
+    if (!storableJobName(job.name())) {
+        name = firstFreeJobName(directory, cp1252ToUtf8(m_services.texts.newJobPattern));
     } else if (!fileExists(jobFilePath(directory, own))) {
         name = own;
     } else {
-        name = firstFreeJobName(directory, m_services.texts.copyPattern, own);
+        name = firstFreeJobName(directory, cp1252ToUtf8(m_services.texts.copyPattern), own);
     }
     createFolderChain(directory);
-    if (!showFailure(saveJobFile(job, pathFromCp1252(jobFilePath(directory, name)), false),
-                     m_services.ui)) {
+    if (!showFailure(saveJobFile(job, jobFilePath(directory, name), false), m_services.ui)) {
         return std::nullopt;
     }
     return appendJob(folder, std::move(name));

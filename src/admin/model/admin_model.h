@@ -43,13 +43,17 @@ struct AdminServices {
     SettingsStore& settings;
     const KindTable& kinds;   // for opening and pasting jobs
     GlobalVariables& globals; // the Par store is filled when a job opens
-    std::string dataDirectory;
+    std::filesystem::path dataDirectory;
     int languageCode = 0;
     AdminTexts texts;
 };
 
+// A job found in a folder: name is what the tree shows (Windows-1252, a '?' for each character
+// the code page cannot hold), fileName the file's own name on disk without ".atp", by which the
+// job is opened, saved, run, renamed and copied.
 struct JobItem {
     std::string name;
+    std::string fileName;
     bool demo = false;
 };
 
@@ -87,9 +91,9 @@ public:
     std::string folderFarmCaption() const;
     std::string folderCaption(std::size_t folder) const;
     FolderType folderType(std::size_t folder) const;
-    std::string folderDirectory(std::size_t folder) const;
+    std::filesystem::path folderDirectory(std::size_t folder) const;
     TreeItemType jobItemType(std::size_t folder, std::size_t job) const;
-    std::string jobPath(std::size_t folder, std::size_t job) const;
+    std::filesystem::path jobPath(std::size_t folder, std::size_t job) const;
 
     // Scans every folder again (the open job stays open).
     void rescan();
@@ -110,12 +114,14 @@ public:
     // --- Folders -------------------------------------------------------------------------------
     // The directory the folder chooser starts at ("LastUsed"/"FolderFarmFolder").
     std::string lastChosenDirectory() const;
-    // Adds an explicit folder for the chosen directory and scans it; remembers the choice.
-    std::size_t addFolder(std::string_view directory);
+    // Adds an explicit folder for the chosen directory and scans it; remembers the choice. The
+    // administration file stores the path in Windows-1252: a path the code page cannot spell is
+    // refused with "PathNotStorable" rather than stored as a path to some other folder.
+    std::optional<std::size_t> addFolder(const std::filesystem::path& directory);
     // Points an explicit folder at another chosen directory and scans it; remembers the choice.
-    // Demo and my-jobs folders have fixed directories: false, nothing changes (their menus
-    // disable the command).
-    bool chooseFolderDirectory(std::size_t folder, std::string_view directory);
+    // Refused like addFolder. Demo and my-jobs folders have fixed directories: false, nothing
+    // changes (their menus disable the command).
+    bool chooseFolderDirectory(std::size_t folder, const std::filesystem::path& directory);
     // Removes the folder from the farm after the question "RemoveFolderFromFarm"; its files stay.
     // Demo and my-jobs folders are refused with "NoRemoveSystemFolder".
     bool removeFolder(std::size_t folder);
@@ -124,7 +130,8 @@ public:
     // Creates "Neue Datei N.atp" from the two-line template. Refused in a demo folder
     // ("NoChangeDemoFolder"); "FileCreate" when the file cannot be made.
     std::optional<std::size_t> newJob(std::size_t folder);
-    // The label edit ended. A name equal to the old one but for case changes nothing (true).
+    // The label edit ended (newName is Windows-1252; the window refuses a typed name the code
+    // page cannot hold). A name equal to the old one but for case changes nothing (true).
     // A name a file system refuses, an existing file of that name or a failed rename shows
     // "FileRename" (old and new name) and keeps the old name. Refused in a demo folder
     // ("NoChangeDemoFolder").
@@ -144,7 +151,7 @@ public:
     // silently); refused in a demo folder ("NoChangeDemoFolder").
     std::optional<std::size_t> pasteJob(std::size_t folder, std::string_view text);
     // The file to show in the XML viewer, after saving the open job when changed.
-    std::string xmlViewPath(std::size_t folder, std::size_t job);
+    std::filesystem::path xmlViewPath(std::size_t folder, std::size_t job);
 
     // --- The open job --------------------------------------------------------------------------
     // Leaves the open job, fills the Par store from the folder's parameter file and loads the
@@ -166,8 +173,9 @@ private:
     FolderPlaces places() const;
     void scan(FolderItem& folder) const;
     bool refusedInDemo(std::size_t folder, std::string_view key) const;
-    bool isOpen(std::size_t folder, std::string_view name) const;
-    std::size_t appendJob(std::size_t folder, std::string name);
+    bool isOpen(std::size_t folder, std::string_view fileName) const;
+    bool refusedUnstorable(const std::filesystem::path& directory) const;
+    std::size_t appendJob(std::size_t folder, std::string fileName);
     std::optional<std::size_t> storePastedJob(std::size_t folder, TASKPOOL& job);
 
     AdminServices m_services;

@@ -4,6 +4,7 @@
 #include "core/parameter_file.h"
 #include "core/property_table.h"
 #include "platform/cp1252.h"
+#include "platform/disk_name.h"
 #include "platform/file_scan.h"
 #include "platform/settings_store.h"
 #include "xml/xml_document.h"
@@ -49,37 +50,37 @@ FolderType folderTypeOf(std::string_view text) {
     return FolderType::Explicit;
 }
 
-std::string dataDirectory(const SettingsStore& settings, std::string_view xdgDataHome,
-                          std::string_view home) {
-    std::string configured = settings.readString("Install", "AppDataPath", "");
+std::filesystem::path dataDirectory(const SettingsStore& settings, std::string_view xdgDataHome,
+                                    std::string_view home) {
+    const std::string configured = settings.readString("Install", "AppDataPath", "");
     if (!xmlIsBlank(configured)) {
-        return configured;
+        return pathFromCp1252(configured);
     }
     // The base directory rules ignore a relative XDG_DATA_HOME.
     if (xdgDataHome.starts_with('/')) {
-        return joinPath(utf8ToCp1252(xdgDataHome), "ravelin");
+        return std::filesystem::path(xdgDataHome) / "ravelin";
     }
-    return joinPath(joinPath(utf8ToCp1252(home), ".local/share"), "ravelin");
+    return std::filesystem::path(home) / ".local/share" / "ravelin";
 }
 
-std::string dataDirectoryFromEnvironment(const SettingsStore& settings) {
+std::filesystem::path dataDirectoryFromEnvironment(const SettingsStore& settings) {
     return dataDirectory(settings, environmentValue("XDG_DATA_HOME"), environmentValue("HOME"));
 }
 
-std::string folderDirectory(const FolderEntry& folder, const FolderPlaces& places) {
+std::filesystem::path folderDirectory(const FolderEntry& folder, const FolderPlaces& places) {
     switch (folderTypeOf(folder.folderType)) {
     case FolderType::Demo: {
         char language[16];
         std::snprintf(language, sizeof language, "Language-%03d", places.languageCode);
-        return joinPath(joinPath(places.dataDirectory, "Demo"), language);
+        return places.dataDirectory / "Demo" / language;
     }
     case FolderType::MyJobs:
-        return joinPath(places.dataDirectory, "My Jobs");
+        return places.dataDirectory / "My Jobs";
     case FolderType::Explicit:
         break;
     }
     if (standsAlone(folder.path) || places.adminDirectory.empty()) {
-        return folder.path;
+        return pathFromCp1252(folder.path);
     }
     if (folder.path.empty()) {
         return places.adminDirectory;
@@ -87,50 +88,40 @@ std::string folderDirectory(const FolderEntry& folder, const FolderPlaces& place
     // "sub\jobs", written on another system, names the same folder as "sub/jobs".
     std::string relative = folder.path;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    return joinPath(places.adminDirectory, relative);
+    return places.adminDirectory / pathFromCp1252(relative);
 }
 
-std::string joinPath(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') {
-        path += '/';
-    }
-    path += name;
-    return path;
+std::filesystem::path jobFilePath(const std::filesystem::path& directory,
+                                  std::string_view fileName) {
+    std::string name(fileName);
+    name += '.';
+    name += kJobExtension;
+    return directory / name;
 }
 
-std::string jobFilePath(std::string_view directory, std::string_view name) {
-    std::string path = joinPath(directory, name);
-    path += '.';
-    path += kJobExtension;
-    return path;
-}
-
-std::vector<JobEntry> scanJobFolder(std::string_view directory) {
+std::vector<JobEntry> scanJobFolder(const std::filesystem::path& directory) {
     std::vector<JobEntry> jobs;
     if (directory.empty()) {
         return jobs;
     }
-    const std::filesystem::path folder = pathFromCp1252(directory);
     std::error_code error;
     // Case-sensitive, because the job's path is rebuilt from its name and ".atp".
     const std::vector<std::string> names =
-        scanFiles(folder, "*." + std::string(kJobExtension), error, true);
+        scanFiles(directory, "*." + std::string(kJobExtension), error, true);
     for (const std::string& name : names) {
         XmlCtlDocument document;
-        if (!document.LoadFile(folder / pathFromCp1252(name)).ok() ||
-            !document.Root().NameIs("TASKPOOL")) {
+        if (!document.LoadFile(directory / name).ok() || !document.Root().NameIs("TASKPOOL")) {
             continue;
         }
-        jobs.push_back({name.substr(0, name.size() - kJobExtension.size() - 1),
-                        document.Root().AttrInt("Demo", 0) != 0});
+        std::string fileName = name.substr(0, name.size() - kJobExtension.size() - 1);
+        std::string shown = shownName(fileName);
+        jobs.push_back(
+            {std::move(shown), std::move(fileName), document.Root().AttrInt("Demo", 0) != 0});
     }
     return jobs;
 }
 
-bool installDemoJobs(std::string_view sourceDirectory, std::string_view targetDirectory) {
-    const std::filesystem::path source = pathFromCp1252(sourceDirectory);
-    const std::filesystem::path target = pathFromCp1252(targetDirectory);
+bool installDemoJobs(const std::filesystem::path& source, const std::filesystem::path& target) {
     std::error_code error;
     if (std::filesystem::exists(target, error) && !std::filesystem::is_empty(target, error)) {
         return true;
@@ -149,8 +140,7 @@ bool installDemoJobs(std::string_view sourceDirectory, std::string_view targetDi
     }
     bool allCopied = true;
     for (const std::string& name : names) {
-        const std::filesystem::path file = pathFromCp1252(name);
-        allCopied = copyOne(source / file, target / file) && allCopied;
+        allCopied = copyOne(source / name, target / name) && allCopied;
     }
     return allCopied;
 }

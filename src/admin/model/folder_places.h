@@ -1,9 +1,11 @@
 #pragma once
 
-// Where the folders of an administration are and which jobs they hold. All paths here are
-// Windows-1252 texts, the way the administration file stores them; they become file-system
-// paths only when a file is touched.
+// Where the folders of an administration are and which jobs they hold. A folder's entry is
+// Windows-1252 text, the way the administration file stores it; the directories it stands for
+// are file-system paths, since the administration file's own folder, the data directory and the
+// jobs found on disk may have names the code page cannot spell.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,16 +30,17 @@ FolderType folderTypeOf(std::string_view text);
 
 // The data directory holding "My Jobs" and the demo folders: the user setting
 // "Install"/"AppDataPath" when it is not blank, otherwise "ravelin" inside xdgDataHome (when it
-// is an absolute path) or inside home's ".local/share". The environment values are UTF-8.
-std::string dataDirectory(const SettingsStore& settings, std::string_view xdgDataHome,
-                          std::string_view home);
+// is an absolute path) or inside home's ".local/share". The environment values are taken as the
+// file system's bytes.
+std::filesystem::path dataDirectory(const SettingsStore& settings, std::string_view xdgDataHome,
+                                    std::string_view home);
 // The same with XDG_DATA_HOME and HOME read from this process's environment.
-std::string dataDirectoryFromEnvironment(const SettingsStore& settings);
+std::filesystem::path dataDirectoryFromEnvironment(const SettingsStore& settings);
 
 // What a folder's directory depends on besides its own entry.
 struct FolderPlaces {
-    std::string adminDirectory; // directory of the administration file; empty before a save
-    std::string dataDirectory;
+    std::filesystem::path adminDirectory; // of the administration file; empty before a save
+    std::filesystem::path dataDirectory;
     int languageCode = 0;
 };
 
@@ -45,26 +48,27 @@ struct FolderPlaces {
 // taken as it is, any other is relative to the administration file's directory (empty: that
 // directory itself), its "\" taken as "/". Demo: "<data>/Demo/Language-NNN". MyJobs: "<data>/My
 // Jobs".
-std::string folderDirectory(const FolderEntry& folder, const FolderPlaces& places);
+std::filesystem::path folderDirectory(const FolderEntry& folder, const FolderPlaces& places);
 
-// directory, a "/" unless it already ends in "/" or "\", and name.
-std::string joinPath(std::string_view directory, std::string_view name);
-// The file of a job: the directory joined with the name and ".atp".
-std::string jobFilePath(std::string_view directory, std::string_view name);
+// The file of a job: the directory joined with the file name (the file system's bytes) and
+// ".atp".
+std::filesystem::path jobFilePath(const std::filesystem::path& directory,
+                                  std::string_view fileName);
 
 struct JobEntry {
-    std::string name; // file name without ".atp"
+    std::string name;     // as shown: Windows-1252, '?' for what the code page cannot hold
+    std::string fileName; // the file system's bytes, without ".atp"
     bool demo = false;
 };
 
 // The jobs of a directory, sorted by file name: every "*.atp" file that parses as XML and whose
 // root is "TASKPOOL"; demo when the root's "Demo" is not 0. A directory that is missing or cannot
 // be read holds no jobs.
-std::vector<JobEntry> scanJobFolder(std::string_view directory);
+std::vector<JobEntry> scanJobFolder(const std::filesystem::path& directory);
 
 // Fills an empty or missing target directory with the jobs ("*.atp") and the parameter file of
 // source, so that a first start finds the sample jobs. A target that already holds files is left
 // alone. Returns false when a file could not be copied.
-bool installDemoJobs(std::string_view sourceDirectory, std::string_view targetDirectory);
+bool installDemoJobs(const std::filesystem::path& source, const std::filesystem::path& target);
 
 } // namespace ravelin

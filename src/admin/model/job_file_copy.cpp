@@ -93,12 +93,12 @@ std::string formatNamePattern(std::string_view pattern, int number, std::string_
     return result;
 }
 
-std::string firstFreeJobName(std::string_view directory, std::string_view pattern,
+std::string firstFreeJobName(const std::filesystem::path& directory, std::string_view pattern,
                              std::string_view name) {
     for (int number = 1;; ++number) {
         std::string candidate = formatNamePattern(pattern, number, name);
         std::error_code error;
-        if (!std::filesystem::exists(pathFromCp1252(jobFilePath(directory, candidate)), error)) {
+        if (!std::filesystem::exists(jobFilePath(directory, candidate), error)) {
             return candidate;
         }
     }

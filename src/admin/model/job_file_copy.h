@@ -20,8 +20,9 @@ inline constexpr std::string_view kNewJobTemplate =
 std::string formatNamePattern(std::string_view pattern, int number, std::string_view name = {});
 
 // The first of pattern formatted with 1, 2, 3, ... (and name) for which directory holds no job
-// file of that name.
-std::string firstFreeJobName(std::string_view directory, std::string_view pattern,
+// file of that name. Pattern, name and result are the file system's bytes, so that the name of a
+// copy keeps every character of the original's.
+std::string firstFreeJobName(const std::filesystem::path& directory, std::string_view pattern,
                              std::string_view name = {});
 
 // Whether name can be a job's file name: not blank, and without "/", "\" or control characters,
