@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
           libgtest-dev libgmock-dev libpcre2-dev libsystemd-dev qt6-base-dev qt6-svg-dev libgl-dev
           qt6-translations-l10n libssl-dev libcurl4-openssl-dev media-types
           openssl python3-aiosmtpd dovecot-core dovecot-pop3d nginx-light
-          unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3 dbus-daemon python3-dbusmock)
+          unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3 dbus-daemon python3-dbusmock
+          systemd)
 if [[ "${1:-}" == "--bench" ]]; then
     packages+=(libbenchmark-dev libpugixml-dev hyperfine bc curl unixodbc python3)
 fi
