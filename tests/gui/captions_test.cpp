@@ -3,16 +3,10 @@
 // resource string is missing (the lookup then shows its number).
 
 #include "admin/admin_window.h"
-#include "core/object.h"
-#include "core/taskpool.h"
-#include "dialogs/dialog_context.h"
-#include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
-#include "gui/modal_answer.h"
-#include "objects/kind_registry.h"
+#include "gui/kind_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
-#include "support/recording_user_interface.h"
 #include "support/temporary_folder.h"
 #include "uibars/command_bar.h"
 #include "widgets/level_dialog.h"
@@ -139,22 +133,7 @@ TEST_P(CaptionsTest, NoCaptionIsEmptyOrABareNumber) {
     collectDialog(level, seen);
     SettingsDialog settings(env);
     collectDialog(settings, seen);
-    TASKPOOL job(standardKinds());
-    RecordingUserInterface ui;
-    const DialogContext context{env.catalogue(), ui, env.settings(), env.globals()};
-    for (const GuiKindInfo& gui : standardGuiKinds()) {
-        if (gui.openDialog == nullptr || !canCreate(standardKinds(), gui.kind)) {
-            continue;
-        }
-        OBJECT& object = job.appendObject(job.createObject(gui.kind));
-        object.CreatePlugs();
-        object.SetDefaultName();
-        answerModals({[&seen](QWidget* dialog) {
-            collectDialog(*dialog, seen);
-            static_cast<QDialog*>(dialog)->reject();
-        }});
-        gui.openDialog(&window, object, context);
-    }
+    visitEveryKindDialog(env, &window, [&seen](QWidget& dialog) { collectDialog(dialog, seen); });
 
     EXPECT_GT(seen.size(), 100u);
     for (const auto& [caption, where] : seen) {
