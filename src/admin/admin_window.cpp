@@ -4,6 +4,7 @@
 #include "core/taskpool.h"
 #include "editor/job_editor.h"
 #include "platform/cp1252.h"
+#include "widgets/file_chooser.h"
 #include "widgets/icons.h"
 #include "widgets/level_dialog.h"
 #include "widgets/qt_text.h"
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -488,16 +488,16 @@ bool AdminWindow::itemCommand(CommandId id, const Selected& item) {
         m_model.deleteServer(static_cast<std::size_t>(item.index));
         return true;
     case AddFolder: {
-        const QString chosen = QFileDialog::getExistingDirectory(
-            this, m_env.text(kChooseFolderTitle), toQString(m_model.lastChosenDirectory()));
+        const QString chosen = filechooser::folder(this, m_env.text(kChooseFolderTitle),
+                                                   toQString(m_model.lastChosenDirectory()));
         if (!chosen.isEmpty()) {
             m_model.addFolder(pathFromQString(chosen));
         }
         return true;
     }
     case ChooseFolderDirectory: {
-        const QString chosen = QFileDialog::getExistingDirectory(
-            this, m_env.text(kChooseFolderTitle), pathToQString(m_model.folderDirectory(folder)));
+        const QString chosen = filechooser::folder(this, m_env.text(kChooseFolderTitle),
+                                                   pathToQString(m_model.folderDirectory(folder)));
         if (!chosen.isEmpty()) {
             m_model.chooseFolderDirectory(folder, pathFromQString(chosen));
         }
@@ -676,7 +676,7 @@ bool AdminWindow::saveAs() {
     const QString start = toQString(settings.readString("LastUsed", "Administration", ""));
     QString filter;
     const QString chosen = withFilterExtension(
-        QFileDialog::getSaveFileName(
+        filechooser::saveFile(
             this, m_env.text(shellstring::kSaveAdminTitle), start,
             dialogFilter(m_env.text(shellstring::kSaveAdminFilter, "(*.eax)|*.eax|")), &filter),
         filter);

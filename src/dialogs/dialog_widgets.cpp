@@ -3,11 +3,11 @@
 #include "core/catalogue.h"
 #include "dialogs/dialog_context.h"
 #include "platform/settings_store.h"
+#include "widgets/file_chooser.h"
 #include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -75,15 +75,14 @@ QString choosePath(QWidget* parent, SettingsStore& settings, std::string_view la
     QString chosen;
     switch (kind) {
     case ChooserKind::OpenFile:
-        chosen = QFileDialog::getOpenFileName(parent, title, start, filter);
+        chosen = filechooser::openFile(parent, title, start, filter);
         break;
     case ChooserKind::SaveFile:
         // The file may exist already (protocols and logs are appended to or replaced).
-        chosen = QFileDialog::getSaveFileName(parent, title, start, filter, nullptr,
-                                              QFileDialog::DontConfirmOverwrite);
+        chosen = filechooser::saveFile(parent, title, start, filter, nullptr, false);
         break;
     case ChooserKind::Folder:
-        chosen = QFileDialog::getExistingDirectory(parent, title, start);
+        chosen = filechooser::folder(parent, title, start);
         break;
     }
     rememberChosenFolder(settings, lastUsedName, chosen, kind, subKey);

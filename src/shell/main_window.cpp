@@ -11,6 +11,7 @@
 #include "shell/user_guide.h"
 #include "uibars/command_bar.h"
 #include "uibars/status_fields.h"
+#include "widgets/file_chooser.h"
 #include "widgets/icons.h"
 #include "widgets/qt_text.h"
 #include "widgets/shell_environment.h"
@@ -18,7 +19,6 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -299,10 +299,10 @@ AdminWindow* MainWindow::openRecent(const std::string& entry) {
 
 void MainWindow::chooseAdministration() {
     SettingsStore& settings = m_env.settings();
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, m_env.text(kOpenAdminTitle),
-        toQString(settings.readString("LastUsed", "Administration", "")),
-        dialogFilter(m_env.text(kOpenAdminFilter, "(*.eax)|*.eax|")));
+    const QString chosen =
+        filechooser::openFile(this, m_env.text(kOpenAdminTitle),
+                              toQString(settings.readString("LastUsed", "Administration", "")),
+                              dialogFilter(m_env.text(kOpenAdminFilter, "(*.eax)|*.eax|")));
     if (chosen.isEmpty()) {
         return;
     }

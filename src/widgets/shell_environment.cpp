@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <utility>
 
 namespace ravelin {
@@ -38,6 +39,10 @@ void ShellEnvironment::loadLanguage(int code) {
     m_languageCode = code;
     // The service picker speaks the program's language.
     Tarnis2000_SetLtsLanguageCode(code);
+    // Dates and numbers that Qt writes (file dialogs, date and number fields) follow the
+    // program's language, not the desktop's. The English texts write dates the American way.
+    QLocale::setDefault(code == kLanguageEnglish ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                 : QLocale(QLocale::German, QLocale::Germany));
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
