@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 
 namespace ravelin {
 
@@ -51,6 +52,23 @@ std::vector<std::string> namesOf(const VARLIST& store) {
     for (const VARIABLE& variable : store.variables()) {
         names.push_back(variable.name());
     }
+    return names;
+}
+
+// The environment comes in no useful order; people look a name up alphabetically, "PATH" beside
+// "path".
+std::vector<std::string> alphabetical(std::vector<std::string> names) {
+    const auto folded = [](const std::string& name) {
+        std::string lower = name;
+        std::ranges::transform(lower, lower.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return lower;
+    };
+    std::ranges::sort(names, [&folded](const std::string& a, const std::string& b) {
+        const std::string foldedA = folded(a);
+        const std::string foldedB = folded(b);
+        return foldedA != foldedB ? foldedA < foldedB : a < b;
+    });
     return names;
 }
 
@@ -189,8 +207,8 @@ void ObjectDialog::buildVariables(unsigned controls, QVBoxLayout* layout) {
     if ((controls & kCommonGlobalVariables) != 0) {
         m_sys = addVariableRow(grid, row++, kSysLabel,
                                "Systemvariablen:", namesOf(m_context.globals.sys()), insert);
-        m_env = addVariableRow(grid, row++, kEnvLabel,
-                               "Umgebungsvariablen:", namesOf(m_context.globals.env()), insert);
+        m_env = addVariableRow(grid, row++, kEnvLabel, "Umgebungsvariablen:",
+                               alphabetical(namesOf(m_context.globals.env())), insert);
     }
     if ((controls & kCommonParVariables) != 0) {
         m_par = addVariableRow(grid, row++, kParLabel,

@@ -150,6 +150,27 @@ TEST_F(ObjectDialogTest, VariableListsOfferPredecessorsAndGlobalStores) {
     EXPECT_NE(dialog.parVariablesBox()->findText("Par.Folder"), -1);
 }
 
+TEST_F(ObjectDialogTest, TheEnvironmentIsListedAlphabeticallyWhateverTheCase) {
+    for (const char* name : {"Env.zeta", "Env.Alpha", "Env.beta", "Env.ALPHA"}) {
+        env->globals().env().setText(name, "x");
+    }
+    OneFieldDialog dialog(addObject(KindCode::Wait), context);
+    QStringList listed;
+    for (int i = 1; i < dialog.envVariablesBox()->count(); ++i) {
+        listed << dialog.envVariablesBox()->itemText(i);
+    }
+    QStringList sorted = listed;
+    std::ranges::sort(sorted, [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    EXPECT_EQ(listed, sorted);
+    const auto at = [&listed](const char* name) { return listed.indexOf(name); };
+    EXPECT_LT(at("Env.ALPHA"), at("Env.Alpha"));
+    EXPECT_LT(at("Env.Alpha"), at("Env.beta"));
+    EXPECT_LT(at("Env.beta"), at("Env.zeta"));
+}
+
 TEST_F(ObjectDialogTest, TabGoesFromTheCommonFieldsThroughTheDialogsOwnToTheVariables) {
     OBJECT& object = addObject(KindCode::Wait);
     OneFieldDialog dialog(object, context);
