@@ -139,7 +139,7 @@ TEST(ShippedResourceStrings, KeepTheOriginalGermanWording) {
                                  "er oder gleich");
     EXPECT_EQ(german.text(4203), "Kopie %d von %s");
     EXPECT_EQ(german.text(3165), " ");
-    EXPECT_EQ(german.text(3451), "Stufe 2 (Ergebnisstatstik)");
+    EXPECT_EQ(german.text(3451), "Stufe 2 (Ergebnisstatistik)");
     const auto english = ResourceStrings::load(kShipped, kLanguageEnglish);
     EXPECT_EQ(english.text(12000), "German\t49\tEnglish\t44");
     EXPECT_EQ(english.text(3192), "27th");

@@ -23,13 +23,13 @@ using enum FLOWCTL_CONDITION::PropertyId;
 using enum PropertyStorage;
 
 constexpr ConditionModeInfo kModes[] = {
-    {"direxist", kDirExist, 3216, "wenn das angegebene Verzeichis existiert"},
+    {"direxist", kDirExist, 3216, "wenn das angegebene Verzeichnis existiert"},
     {"error", kError, 3211, "wenn in der vorigen Aufgabe ein Fehler auftrat"},
     {"fileexist", kFileExist, 3215, "wenn die angegebene Datei existiert"},
     {"outofdata", kOutOfData, 3220, "wenn die vorige Aufgabe keine Daten geliefert hat"},
     {"success", kSuccess, 3210, "wenn die vorige Aufgabe fehlerfrei war"},
     {"timeout", kTimeout, 3212,
-     "wenn in der vorige Aufgabe das Zeitlimit \xFC"
+     "wenn in der vorigen Aufgabe das Zeitlimit \xFC"
      "berschritten wurde"},
     {"varcompare", kVarCompare, 3214,
      "wenn die Ergebnisvariablen der vorigen Aufgabe den folgenden Bedingungen gen\xFCgen"},
