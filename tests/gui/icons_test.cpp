@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace ravelin::testing {
@@ -66,13 +68,40 @@ TEST(IconsTest, EveryTreeItemAndFolderTypeHasAPictureThatDraws) {
     }
 }
 
-TEST(IconsTest, FolderTypesAndDemoJobsLookDifferent) {
-    const auto image = [](TreeItemType type, FolderType folder = FolderType::Explicit) {
-        return icons::treeItem(type, folder).pixmap(24, 24).toImage();
+// Pixels of two icons drawn at the tree's smallest size that a glance tells apart: a clear step in
+// colour or in cover.
+int differentPixels(const QIcon& a, const QIcon& b) {
+    constexpr int kSide = 16;
+    constexpr int kClearStep = 96;
+    const QImage one = a.pixmap(kSide, kSide).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage two = b.pixmap(kSide, kSide).toImage().convertToFormat(QImage::Format_ARGB32);
+    int different = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const QRgb p = one.pixel(x, y);
+            const QRgb q = two.pixel(x, y);
+            const int step =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            different += step >= kClearStep ? 1 : 0;
+        }
+    }
+    return different;
+}
+
+TEST(IconsTest, FolderTypesAndDemoJobsAreToldApartAtAGlance) {
+    const auto icon = [](TreeItemType type, FolderType folder = FolderType::Explicit) {
+        return icons::treeItem(type, folder);
     };
-    EXPECT_NE(image(TreeItemType::Folder), image(TreeItemType::Folder, FolderType::Demo));
-    EXPECT_NE(image(TreeItemType::Folder), image(TreeItemType::Folder, FolderType::MyJobs));
-    EXPECT_NE(image(TreeItemType::Job), image(TreeItemType::DemoJob));
+    // A sixteenth of a 16-pixel icon: a badge or a figure, not a dot that changed its shape.
+    constexpr int kAtAGlance = 16;
+    EXPECT_GE(
+        differentPixels(icon(TreeItemType::Folder), icon(TreeItemType::Folder, FolderType::Demo)),
+        kAtAGlance);
+    EXPECT_GE(
+        differentPixels(icon(TreeItemType::Folder), icon(TreeItemType::Folder, FolderType::MyJobs)),
+        kAtAGlance);
+    EXPECT_GE(differentPixels(icon(TreeItemType::Job), icon(TreeItemType::DemoJob)), kAtAGlance);
 }
 
 using IconsWindowTest = GuiTest;
