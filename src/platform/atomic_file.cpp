@@ -1,9 +1,7 @@
 #include "platform/atomic_file.h"
 
-#include "platform/cp1252.h"
 #include "platform/temporary_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +11,6 @@ namespace ravelin {
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
-// Leaves room for the dot and the random suffix within the 255 bytes a file name may have.
-constexpr std::size_t kTempNameBytes = 200;
 
 // Saving through a symbolic link replaces the file it points to and keeps the link.
 std::filesystem::path resolveSymlink(const std::filesystem::path& path) {
@@ -77,11 +73,9 @@ FileReplacement::FileReplacement(const std::filesystem::path& target)
         fail(errno);
         return;
     }
-    // A hidden name beside the target: ".<name>.XXXXXX.tmp".
-    std::string prefix(1, '.');
-    std::string name = cp1252FromPath(m_target.filename());
-    prefix.append(name, 0, std::min(name.size(), kTempNameBytes)).push_back('.');
-    m_temp = createTemporaryFile(m_target.parent_path(), prefix, m_error);
+    // The temporary files that writers killed half way left beside the target go first.
+    removeTemporaryDebris(m_target.parent_path());
+    m_temp = createTemporaryFile(m_target.parent_path(), m_error);
     if (!m_error) {
         m_file.reset(::open(m_temp.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC));
         if (!m_file.valid()) {

@@ -22,7 +22,9 @@ namespace ravelin {
 // pipe, a device) is refused with EINVAL before anything is written.
 //
 // The first failure is kept and ends the replacement; the target is then unchanged and no
-// temporary file is left behind. The destructor discards content that was never committed.
+// temporary file is left behind. The temporary file is named after this process, and one that a
+// writer killed half way left behind is removed by the next replacement in the same folder. The
+// destructor discards content that was never committed.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::filesystem::path& target);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -212,6 +213,36 @@ TEST(CliRun, ACopyEndedByTerminateLeavesNothingHiddenBehind) {
         }
     }
     EXPECT_GE(copied, 1u);
+}
+
+// Replacing files goes through hidden temporary names; a run that ends at its time limit in the
+// middle leaves none of them, and every file holds either its old content or the whole new one.
+TEST(CliRun, ACopyEndedByTheTimeLimitLeavesNoTemporaryName) {
+    const TemporaryFolder folder;
+    const std::string fresh(128 * 1024, 'n');
+    for (int n = 0; n < 1000; ++n) {
+        folder.write("src/f" + std::to_string(n), fresh);
+        folder.write("dst/f" + std::to_string(n), "old");
+    }
+    const std::string pair = "<DIRECTORIES><DIR Source=\"" + (folder.path() / "src").string() +
+                             "\" Dest=\"" + (folder.path() / "dst").string() + "\"/></DIRECTORIES>";
+    const std::string copy = "  <COPY-FILES Name=\"Copy\"><PLUGS>" + std::string(kIn) +
+                             "</PLUGS><NewerThanDest>0</NewerThanDest>" + pair + "</COPY-FILES>\n";
+    const auto job = folder.write(
+        "job.atp", jobXml(objectXml("IMMEDIATE", "Start", kOut) + copy, linkXml("Start", "Copy")));
+    const CliOutcome result =
+        runCliBinary({"run", job.string(), "--until-idle", "--max-seconds", "0.2"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    std::size_t replaced = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "dst")) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+        const auto size = entry.file_size();
+        EXPECT_TRUE(size == 3 || size == fresh.size()) << entry.path() << " " << size;
+        replaced += size == fresh.size() ? 1 : 0;
+    }
+    if (replaced == 1000) {
+        std::cerr << "note: the copy ended before the time limit\n";
+    }
 }
 
 // Like the desktop, a run takes the parameters of the job's own folder, unless --params names

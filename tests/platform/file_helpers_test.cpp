@@ -7,10 +7,14 @@
 #include "support/temporary_folder.h"
 #include "support/unprivileged.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -67,21 +71,140 @@ TEST(ScanFiles, ListsMatchingFilesOfOneFolderSorted) {
     EXPECT_TRUE(error);
 }
 
-TEST(TemporaryFile, EachCallCreatesAFileOfItsOwn) {
+// A process that does setUp, tells the test what it returned and then waits to be killed, the
+// way a writer stands half way through its work.
+class WaitingChild {
+public:
+    explicit WaitingChild(const std::function<std::string()>& setUp) {
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ends[0]);
+            const std::string said = setUp() + "\n";
+            if (::write(ends[1], said.data(), said.size()) < 0) {
+                ::_exit(1);
+            }
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ends[1]);
+        char c = 0;
+        while (::read(ends[0], &c, 1) == 1 && c != '\n') {
+            m_said += c;
+        }
+        ::close(ends[0]);
+    }
+    ~WaitingChild() { kill(); }
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    const std::string& said() const { return m_said; }
+    void kill() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_said;
+};
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(TemporaryFile, EachCallCreatesAHiddenFileOfItsOwn) {
     const TemporaryFolder folder;
     std::error_code error;
-    const auto first = createTemporaryFile(folder.path(), "job-", error);
-    const auto second = createTemporaryFile(folder.path(), "job-", error);
+    const auto first = createTemporaryFile(folder.path(), error);
+    const auto second = createTemporaryFile(folder.path(), error);
     ASSERT_FALSE(error);
     EXPECT_NE(first, second);
     EXPECT_TRUE(std::filesystem::exists(first));
     EXPECT_EQ(first.parent_path(), folder.path());
-    EXPECT_EQ(first.filename().string().rfind("job-", 0), 0U);
+    EXPECT_EQ(first.filename().string().rfind(".~cp-", 0), 0U);
 
-    EXPECT_TRUE(createTemporaryFile(folder.path(), "../escape-", error).empty());
-    EXPECT_TRUE(error);
-    EXPECT_TRUE(createTemporaryFile(folder.path() / "missing", "x", error).empty());
-    EXPECT_TRUE(error);
+    EXPECT_TRUE(createTemporaryFile(folder.path() / "missing", error).empty());
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+// Only names of processes that ended are debris, also when the process id was given again to a
+// process that started later; names of running processes and foreign names never are.
+TEST(TemporaryFile, DebrisIsWhatAProcessThatEndedLeft) {
+    WaitingChild ended([] { return temporaryName(); });
+    WaitingChild running([] { return temporaryName(); });
+    ASSERT_GT(running.pid(), 0);
+    const std::string endedName = ended.said();
+    ended.kill();
+    // ".~cp-<process>-<start>-<counter>.tmp"
+    const std::string runningName = running.said();
+    const std::size_t startAt = runningName.find('-', 5) + 1;
+    const std::string process = runningName.substr(5, startAt - 6);
+    const std::string start = runningName.substr(startAt, runningName.find('-', startAt) - startAt);
+    const std::string reused = ".~cp-" + process + "-" + start + "1-0.tmp";
+    const std::string endedProcess = endedName.substr(5, endedName.find('-', 5) - 5);
+    const struct {
+        std::string name;
+        bool debris;
+    } cases[] = {
+        {endedName, true},
+        {".~cp-" + endedProcess + "-7.tmp", true}, // made before names carried the start
+        {runningName, false},
+        {".~cp-" + process + "-7.tmp", false},
+        {reused, true},
+        {temporaryName(), false},
+        {".~cp-notes.tmp", false},
+        {".~cp-" + endedProcess + ".tmp", false},
+        {".~cp-" + endedProcess + "-1-2-3.tmp", false},
+        {".~cp-" + endedProcess + "-1x.tmp", false},
+        {".~cp-0-1.tmp", false},
+        {"x.~cp-" + endedProcess + "-1.tmp", false},
+    };
+    for (const auto& [name, debris] : cases) {
+        EXPECT_EQ(isTemporaryDebris(name), debris) << name;
+    }
+}
+
+// A writer killed half way leaves its temporary file; the next replacement in that folder
+// removes it, but never the temporary file of a writer that still runs.
+TEST(ReplaceFileAtomically, RemovesTheTemporaryFileOfAKilledWriter) {
+    const TemporaryFolder folder;
+    const auto target = folder.write("data.txt", "old");
+    WaitingChild writer([&] {
+        // Never committed nor destroyed: the child stops here, half way.
+        auto* replacement = new FileReplacement(target);
+        replacement->write(std::string(4 << 20, 'x'));
+        return std::string(replacement->ok() ? "writing" : "failed");
+    });
+    ASSERT_EQ(writer.said(), "writing");
+    ASSERT_EQ(namesIn(folder.path()).size(), 2U);
+
+    std::error_code error;
+    ASSERT_TRUE(replaceFileAtomically(folder.path() / "other.txt", "other", error));
+    EXPECT_EQ(namesIn(folder.path()).size(), 3U) << "a running writer's file was removed";
+
+    writer.kill();
+    ASSERT_TRUE(replaceFileAtomically(folder.path() / "other.txt", "again", error));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"data.txt", "other.txt"}));
+    EXPECT_EQ(contentOf(target), "old");
 }
 
 TEST(ReplaceFileAtomically, ReplacesContentAndKeepsPermissions) {
@@ -104,11 +227,6 @@ TEST(ReplaceFileAtomically, ReplacesContentAndKeepsPermissions) {
     // The folder must exist: creating folders is the caller's decision.
     EXPECT_FALSE(replaceFileAtomically(folder.path() / "new" / "file.ini", "x", error));
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
-}
-
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(ReplaceFileAtomically, RefusesTargetsThatAreNotRegularFiles) {

@@ -6,6 +6,7 @@
 #include "objects/files/wildcard.h"
 #include "platform/control_escape.h"
 #include "platform/cp1252.h"
+#include "platform/temporary_file.h"
 
 #include <algorithm>
 #include <array>
@@ -329,7 +330,7 @@ private:
             // What an earlier run that was killed left in the folder goes before this run adds
             // to it.
             m_cleanedFolder = candidate.nativeDestFolder;
-            removeCopyDebris(m_cleanedFolder);
+            removeTemporaryDebris(m_cleanedFolder);
         }
         int error = candidate.error;
         if (error == 0) {

@@ -4,20 +4,17 @@
 #include "platform/cp1252.h"
 #include "platform/file_descriptor.h"
 #include "platform/regular_file.h"
+#include "platform/temporary_file.h"
 
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,36 +30,6 @@ bool isFolder(std::string_view path) {
 
 bool isTopLevel(std::string_view folder) {
     return folder.size() <= 2 || folderOf(folder).empty();
-}
-
-constexpr std::string_view kTemporaryPrefix = ".~cp-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
-
-// A name no one else uses in the destination folder: it starts with a dot so that listings and
-// patterns pass over it while the copy is under way, and it names the process, so that a later
-// run can tell the debris of a process that died from a copy still under way.
-std::string temporaryName() {
-    static std::atomic<unsigned long long> counter{0};
-    return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
-           std::to_string(counter.fetch_add(1, std::memory_order_relaxed)) +
-           std::string(kTemporarySuffix);
-}
-
-// The process a temporary name was made by, or 0 when name is no temporary name of a copy.
-pid_t temporaryNameOwner(std::string_view name) {
-    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
-        return 0;
-    }
-    name = name.substr(kTemporaryPrefix.size(),
-                       name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    if (error != std::errc() || pid <= 0 || end == name.data() + name.size() || *end != '-') {
-        return 0;
-    }
-    std::uint64_t counter = 0;
-    const auto [rest, counterError] = std::from_chars(end + 1, name.data() + name.size(), counter);
-    return counterError == std::errc() && rest == name.data() + name.size() ? pid : 0;
 }
 
 // The temporary names of this process's copies under way. Never destroyed, because workers that
@@ -407,21 +374,6 @@ int placeLink(std::string_view folder, std::string_view name, const std::string&
         return 0;
     }
     return EEXIST;
-}
-
-void removeCopyDebris(std::string_view folder) {
-    const FileDescriptor fd(open(nativeFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = fd.valid() ? fdopendir(dup(fd.get())) : nullptr;
-    if (dir == nullptr) {
-        return;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const pid_t owner = temporaryNameOwner(entry->d_name);
-        if (owner != 0 && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH) {
-            unlinkat(fd.get(), entry->d_name, 0);
-        }
-    }
-    closedir(dir);
 }
 
 void removeUnfinishedCopies() {

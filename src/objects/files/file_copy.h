@@ -60,10 +60,6 @@ int copyFileRetry(std::string_view source, std::string_view folder, std::string_
 // link of that name; a folder of that name stays and fails. 0 or an errno.
 int placeLink(std::string_view folder, std::string_view name, const std::string& nativeTarget);
 
-// Removes from folder the temporary copies that a process no longer running left behind (one
-// that was killed, say); those of running processes stay.
-void removeCopyDebris(std::string_view folder);
-
 // Removes the temporary names of copies still under way, for a process about to end while a
 // worker is still copying; such a copy then fails rather than leaving its partial data behind.
 // Called on exit by itself.
