@@ -1,5 +1,6 @@
 #include "cli/terminal_user_interface.h"
 
+#include "core/work_progress_text.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>
@@ -216,19 +217,7 @@ void TerminalUserInterface::progress(const WorkProgress& report) {
 }
 
 std::string TerminalUserInterface::progressText(const WorkProgress& report) const {
-    const WorkCount& count = report.count;
-    std::string text = cp1252ToUtf8(report.objectName) + ": ";
-    if (count.collecting) {
-        return text + message("ProgressCollecting", {std::to_string(count.filesFound)});
-    }
-    text += message("ProgressFiles",
-                    {std::to_string(count.filesDone), std::to_string(count.filesFound)});
-    if (count.bytesTotal > 0) {
-        constexpr std::uint64_t kMegabyte = 1024 * 1024;
-        text += ", " + message("ProgressBytes", {std::to_string(count.bytesDone / kMegabyte),
-                                                 std::to_string(count.bytesTotal / kMegabyte)});
-    }
-    return text;
+    return cp1252ToUtf8(workProgressText(m_catalogue, report));
 }
 
 void TerminalUserInterface::hideProgress() {

@@ -5,6 +5,7 @@
 #include "widgets/qt_text.h"
 #include "widgets/shell_environment.h"
 #include "widgets/shell_strings.h"
+#include "widgets/work_progress_view.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +26,8 @@ using namespace shellstring;
 namespace {
 
 constexpr int kIdleInterval = 10; // milliseconds
+// Progress shows at most this often, however many workers report.
+constexpr std::chrono::milliseconds kProgressInterval{250};
 
 QString clockText(const DATETIME& time) {
     return QString::asprintf("%02d:%02d:%02d", time.hour, time.minute, time.second);
@@ -47,6 +50,12 @@ ExecuteWindow::ExecuteWindow(ShellEnvironment& env, const std::filesystem::path&
     m_ui.setBeforeBreakPoint([this] { showLines(); });
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ExecuteWindow::tick);
+    m_progressTimer.setSingleShot(true);
+    connect(&m_progressTimer, &QTimer::timeout, this, &ExecuteWindow::showProgress);
+    // Called on a worker's thread; the queued call is dropped if the window is gone by then.
+    m_ui.setProgressArrived([this] {
+        QMetaObject::invokeMethod(this, &ExecuteWindow::progressArrived, Qt::QueuedConnection);
+    });
     startRun(jobPath);
 }
 
@@ -78,8 +87,12 @@ void ExecuteWindow::buildControls() {
     fillLevelBox(*m_level, m_env, m_env.settings().readLong("LastUsed", "ExecuteInfoLevel", 1));
     connect(m_level, &QComboBox::currentIndexChanged, this, &ExecuteWindow::chooseLevel);
 
+    m_progress = new WorkProgressView(m_env.catalogue());
+    m_progress->setObjectName(QStringLiteral("progressView"));
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_progress);
     layout->addWidget(buildButtonRow());
 }
 
@@ -174,6 +187,23 @@ void ExecuteWindow::showLines() {
     }
 }
 
+void ExecuteWindow::progressArrived() {
+    if (m_progressTimer.isActive() || !m_running) {
+        return;
+    }
+    const auto since = std::chrono::steady_clock::now() - m_progressShown;
+    m_progressTimer.start(
+        std::max(std::chrono::milliseconds(0),
+                 kProgressInterval - std::chrono::duration_cast<std::chrono::milliseconds>(since)));
+}
+
+void ExecuteWindow::showProgress() {
+    m_progressShown = std::chrono::steady_clock::now();
+    for (const WorkProgress& report : m_ui.takeProgress()) {
+        m_progress->report(report);
+    }
+}
+
 void ExecuteWindow::showElapsed() {
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::steady_clock::now() - m_started);
@@ -208,6 +238,9 @@ void ExecuteWindow::endRun() {
     m_ui.releaseWorkers();
     m_run.end();
     showLines();
+    m_progressTimer.stop();
+    m_ui.takeProgress();
+    m_progress->clear();
     emit runEnded();
 }
 

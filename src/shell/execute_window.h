@@ -4,6 +4,7 @@
 // responsive (at once while tokens make progress, every 10 milliseconds otherwise), and lists
 // the run-information lines. The run ends when the window closes or a break point is aborted;
 // the window deletes itself when closed. An aborted run leaves the window and its lines open.
+// Workers that take a while show their progress below the lines, a few times a second at most.
 
 #include "core/job_run.h"
 #include "core/run_context.h"
@@ -23,6 +24,7 @@ class QTreeWidget;
 namespace ravelin {
 
 class ShellEnvironment;
+class WorkProgressView;
 
 class ExecuteWindow : public QWidget {
     Q_OBJECT
@@ -37,6 +39,9 @@ public:
     QTreeWidget* runList() const { return m_list; }
     QComboBox* levelBox() const { return m_level; }
     QPushButton* pauseButton() const { return m_pause; }
+    WorkProgressView* progressView() const { return m_progress; }
+    // The run's user interface, which workers report to.
+    RunUserInterface& runInterface() { return m_ui; }
     // Execute windows open now (a run reads the catalogue, which must not change under it).
     static int openCount() { return s_open; }
 
@@ -57,6 +62,8 @@ private:
     void startRun(const std::filesystem::path& jobPath);
     void tick();
     void showLines();
+    void progressArrived();
+    void showProgress();
     void showElapsed();
     void togglePause();
     void showPauseState();
@@ -69,12 +76,15 @@ private:
     RunContext m_context;
     JobRun m_run;
     QTimer m_timer;
+    QTimer m_progressTimer; // gathers reports that arrive close together into one showing
+    std::chrono::steady_clock::time_point m_progressShown;
     std::chrono::steady_clock::time_point m_started;
     bool m_running = false;
     bool m_inStep = false;      // a break-point dialog may open inside a step
     bool m_closeWanted = false; // close asked while a step was under way
     bool m_placing = true;      // moves while setting up are not stored
     QTreeWidget* m_list = nullptr;
+    WorkProgressView* m_progress = nullptr;
     QComboBox* m_level = nullptr;
     QLabel* m_startTime = nullptr;
     QLabel* m_elapsed = nullptr;

@@ -91,6 +91,31 @@ PopupAnswer RunUserInterface::popup(const PopupRequest& request) {
                               PopupAnswer::Cancel);
 }
 
+void RunUserInterface::progress(const WorkProgress& report) {
+    const std::lock_guard lock(m_mutex);
+    const bool first = m_progress.empty();
+    m_progress[report.worker] = report;
+    if (first && m_progressArrived) {
+        m_progressArrived();
+    }
+}
+
+void RunUserInterface::setProgressArrived(std::function<void()> arrived) {
+    const std::lock_guard lock(m_mutex);
+    m_progressArrived = std::move(arrived);
+}
+
+std::vector<WorkProgress> RunUserInterface::takeProgress() {
+    const std::lock_guard lock(m_mutex);
+    std::vector<WorkProgress> reports;
+    reports.reserve(m_progress.size());
+    for (auto& [worker, report] : m_progress) {
+        reports.push_back(std::move(report));
+    }
+    m_progress.clear();
+    return reports;
+}
+
 std::vector<RunInfoLine> RunUserInterface::takeLines() {
     const std::lock_guard lock(m_mutex);
     std::vector<RunInfoLine> lines(std::make_move_iterator(m_lines.begin()),
@@ -104,6 +129,7 @@ void RunUserInterface::releaseWorkers() {
     {
         const std::lock_guard lock(m_mutex);
         m_released = true;
+        m_progressArrived = nullptr;
         pending.swap(m_pending);
     }
     for (const auto& waiting : pending) {

@@ -4,12 +4,16 @@
 #include "shell/run_user_interface.h"
 #include "support/recording_user_interface.h"
 #include "widgets/break_point_dialog.h"
+#include "widgets/work_progress_view.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <atomic>
 #include <thread>
 
 namespace ravelin::testing {
@@ -35,6 +39,78 @@ QStringList messages(const ExecuteWindow& window) {
 }
 
 using ExecuteWindowTest = GuiTest;
+
+QStringList progressTexts(const WorkProgressView& view) {
+    QStringList texts;
+    for (const QLabel* label : view.findChildren<QLabel*>(QStringLiteral("progressText"))) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+// Counts the calls queued to an object: one per report would flood the interface thread.
+class QueuedCallCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        count += event->type() == QEvent::MetaCall ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Workers report from their own threads, as often as they like; the window shows the newest
+// report of each running worker a few times a second and drops a worker's row when it ends.
+TEST_F(ExecuteWindowTest, ShowsEachRunningWorkersProgressAndDropsItWhenItEnds) {
+    folder.write("program/messages-044.txt", "[MESSAGES]\nProgressCollecting=%1 found\n"
+                                             "ProgressFiles=%1 of %2\nProgressBytes=%1/%2 MB\n");
+    env->loadLanguage(44);
+    const auto job = folder.write("tiny.atp", stopJob(false));
+    QPointer<ExecuteWindow> window = new ExecuteWindow(*env, job);
+    window->show();
+    const WorkProgressView& view = *window->progressView();
+    EXPECT_FALSE(view.isVisible());
+    QueuedCallCounter queued;
+    window->installEventFilter(&queued);
+
+    RunUserInterface& ui = window->runInterface();
+    std::atomic<bool> sent = false;
+    std::thread workers([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+        for (std::uint64_t done = 0; std::chrono::steady_clock::now() < until; ++done) {
+            ui.progress({1, "Kopie", {false, done, 1000000, 0, 0}, false});
+        }
+        ui.progress({1, "Kopie", {false, 40, 40, 0, 0}, false});
+        ui.progress({2, "Liste", {true, 0, 17, 0, 0}, false});
+        ui.progress({3, "Gross", {false, 1, 4, 512 << 20, std::uint64_t{2048} << 20}, false});
+        sent = true;
+    });
+    waitFor([&] { return sent.load(); });
+    workers.join();
+    ASSERT_TRUE(waitFor([&] { return view.rowCount() == 3; }));
+    EXPECT_LE(queued.count, 10);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(progressTexts(view),
+              QStringList({"Kopie: 40 of 40", "Liste: 17 found", "Gross: 1 of 4, 512/2048 MB"}));
+    const auto files = view.findChildren<QProgressBar*>(QStringLiteral("filesBar"));
+    const auto bytes = view.findChildren<QProgressBar*>(QStringLiteral("bytesBar"));
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(files[0]->value(), files[0]->maximum());
+    EXPECT_EQ(files[1]->maximum(), 0) << "busy while files are being collected";
+    EXPECT_EQ(files[2]->value() * 4, files[2]->maximum());
+    EXPECT_FALSE(bytes[0]->isVisible());
+    EXPECT_TRUE(bytes[2]->isVisible());
+    EXPECT_EQ(bytes[2]->value() * 4, bytes[2]->maximum());
+
+    ui.progress({2, "Liste", {}, true});
+    ui.progress({1, "Kopie", {}, true});
+    ASSERT_TRUE(waitFor([&] { return view.rowCount() == 1; }));
+    EXPECT_EQ(progressTexts(view), QStringList({"Gross: 1 of 4, 512/2048 MB"}));
+    ui.progress({3, "Gross", {}, true});
+    ASSERT_TRUE(waitFor([&] { return view.rowCount() == 0; }));
+    EXPECT_FALSE(view.isVisible());
+    window->close();
+    waitFor([&] { return window.isNull(); });
+}
 
 TEST_F(ExecuteWindowTest, RunsATinyJobToItsLinesAndKeepsTheWindowOpen) {
     const auto job = folder.write("tiny.atp", stopJob(false));
