@@ -30,7 +30,10 @@ pid $folder/nginx.pid;
 error_log $folder/error.log;
 events { worker_connections 64; }
 http {
-    access_log $folder/access.log;
+    # The connection's serial number ends each line: a client that keeps its connection shows
+    # one number on all its requests.
+    log_format withconnection '\$remote_addr [\$time_local] "\$request" \$status \$body_bytes_sent \$connection';
+    access_log $folder/access.log withconnection;
     client_body_temp_path $folder/temp/body;
     proxy_temp_path $folder/temp/proxy;
     fastcgi_temp_path $folder/temp/fastcgi;
