@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ravelin {
@@ -21,8 +22,14 @@ bool isControl(unsigned char c) {
 
 // A column reaches a terminal: control characters must not act on it (an ESC would start an
 // escape sequence), so they are shown escaped; tabs and line breaks become spaces to keep the
-// columns apart.
-std::string column(std::string_view text) {
+// columns apart. Appended to line.
+void appendColumn(std::string& line, std::string_view text) {
+    // Most columns are plain ASCII, which needs neither escaping nor conversion: a run writes
+    // several lines per object started, so this path is worth keeping short.
+    if (std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        line += text;
+        return;
+    }
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
@@ -35,14 +42,23 @@ std::string column(std::string_view text) {
             shown += c;
         }
     }
-    return cp1252ToUtf8(shown);
+    line += cp1252ToUtf8(shown);
 }
 
 } // namespace
 
 std::string tabSeparatedRunInfo(const RunInfoLine& line) {
-    return column(line.time) + '\t' + column(line.objectName) + '\t' + column(line.message) + '\t' +
-           column(line.variables);
+    std::string text;
+    text.reserve(line.time.size() + line.objectName.size() + line.message.size() +
+                 line.variables.size() + 3);
+    appendColumn(text, line.time);
+    text += '\t';
+    appendColumn(text, line.objectName);
+    text += '\t';
+    appendColumn(text, line.message);
+    text += '\t';
+    appendColumn(text, line.variables);
+    return text;
 }
 
 std::string jsonString(std::string_view text) {

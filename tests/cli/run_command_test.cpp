@@ -305,6 +305,8 @@ TEST(RunOutput, JsonStringsAreEscapedAndConverted) {
                                  "\"variables\":\"A=1\"}");
     const RunInfoLine tabs{1, "01:02:03", "O\tb", "K", {}, "two\r\nlines", "V"};
     EXPECT_EQ(tabSeparatedRunInfo(tabs), "01:02:03\tO b\ttwo  lines\tV");
+    const RunInfoLine special{1, "01:02:03", "\xC4rger", "K", {}, "\x1b[2J", "V=\x7F"};
+    EXPECT_EQ(tabSeparatedRunInfo(special), "01:02:03\t\xC3\x84rger\t\\u001b[2J\tV=\\u007f");
 }
 
 } // namespace
