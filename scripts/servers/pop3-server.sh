@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A POP3 server on 127.0.0.1 for tests and examples: an unprivileged dovecot instance with its
 # configuration, state and one Maildir mailbox below FOLDER. Runs in the foreground until ended.
-#   pop3-server.sh FOLDER PORT USER PASSWORD [CERT KEY]
-# With CERT and KEY the server offers STLS on PORT. Messages put into FOLDER/Maildir/new as
-# files are in the mailbox. As root, the instance runs as the user "nobody".
+#   pop3-server.sh FOLDER PORT USER PASSWORD [CERT KEY [TLS-PORT]]
+# With CERT and KEY the server offers STLS on PORT, and with TLS-PORT (other than 0) speaks TLS
+# from the first byte there. Messages put into FOLDER/Maildir/new as files are in the mailbox.
+# As root, the instance runs as the user "nobody".
 set -euo pipefail
 folder=$(realpath -m "$1"); port=$2; user=$3; password=$4; cert=${5:-}; key=${6:-}
+tls_port=${7:-0}
 
 mkdir -p "$folder/run" "$folder/Maildir/new" "$folder/Maildir/cur" "$folder/Maildir/tmp"
 run_as=$(id -un)
@@ -47,7 +49,7 @@ service pop3-login {
     port = $port
   }
   inet_listener pop3s {
-    port = 0
+    port = $tls_port
   }
   chroot =
 }

@@ -4,9 +4,11 @@
 #include "core/varlist.h"
 #include "core/worker_action.h"
 #include "objects/net/mail_message.h"
+#include "objects/net/name_resolution.h"
 #include "objects/net/net_connection.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -81,15 +83,45 @@ std::string addressText(const HttpAddress& address) {
     return protocol + "://" + address.host + ":" + std::to_string(address.port) + address.path;
 }
 
+bool isNumericHost(const std::string& host) {
+    unsigned char buffer[sizeof(in6_addr)];
+    return ::inet_pton(AF_INET, host.c_str(), buffer) == 1 ||
+           ::inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+}
+
+// The addresses of a lookup as curl takes them: "1.2.3.4,[::1]".
+std::string addressesText(const addrinfo* list) {
+    std::string text;
+    for (const addrinfo* entry = list; entry != nullptr; entry = entry->ai_next) {
+        char numeric[INET6_ADDRSTRLEN] = {};
+        const void* raw =
+            entry->ai_family == AF_INET6
+                ? static_cast<const void*>(
+                      &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr)
+                : static_cast<const void*>(
+                      &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr);
+        if (::inet_ntop(entry->ai_family, raw, numeric, sizeof numeric) == nullptr) {
+            continue;
+        }
+        text += text.empty() ? "" : ",";
+        text += entry->ai_family == AF_INET6 ? "[" + std::string(numeric) + "]" : numeric;
+    }
+    return text;
+}
+
 class HttpSession {
 public:
-    HttpSession(const HttpRequestJob& job, WorkerContext& context, CURL* handle)
-        : m_job(job), m_context(context), m_variables(context.variables()), m_curl(handle) {}
+    HttpSession(const HttpRequestJob& job, WorkerContext& context, HttpClient& client)
+        : m_job(job), m_context(context), m_variables(context.variables()), m_client(client),
+          m_curl(static_cast<CURL*>(client.handle)) {}
 
     void run();
 
 private:
     bool check(const HttpAddress& address, std::string& timeoutText, long& seconds);
+    // Looks the server's name up within the time-out and hands its addresses to curl; false
+    // after a failure that has been reported.
+    bool pinAddresses(const HttpAddress& address, long seconds);
     // One GET; false after a failure that has been reported.
     bool get(const HttpAddress& address, long seconds, Transfer& transfer, long& status);
     void succeed(const HttpAddress& address, const std::string& body);
@@ -97,6 +129,7 @@ private:
     const HttpRequestJob& m_job;
     WorkerContext& m_context;
     VARLIST& m_variables;
+    HttpClient& m_client;
     CURL* m_curl;
 };
 
@@ -164,26 +197,20 @@ bool HttpSession::get(const HttpAddress& address, long seconds, Transfer& transf
         m_context.log(3, "HttpFailed", {addressText(address), "unsupported protocol " + protocol});
         return false;
     }
+    if (!pinAddresses(address, seconds)) {
+        return false;
+    }
     transfer.context = &m_context;
     const std::string target = addressText(address);
-    char error[CURL_ERROR_SIZE] = {};
-    curl_easy_reset(m_curl);
+    m_client.error[0] = '\0';
+    // The handle keeps the options that never change (see HttpClient); these change per request.
     curl_easy_setopt(m_curl, CURLOPT_URL, target.c_str());
-    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, seconds);
     // A server that stops sending for the time-out ends the transfer, however long it is.
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &onHeader);
     curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxHttpBody));
     // The same store of trusted authorities as the mail connections.
     if (const char* authorities = std::getenv("SSL_CERT_FILE")) {
         curl_easy_setopt(m_curl, CURLOPT_CAINFO, authorities);
@@ -194,11 +221,44 @@ bool HttpSession::get(const HttpAddress& address, long seconds, Transfer& transf
         return false;
     }
     if (result != CURLE_OK) {
-        m_context.log(3, "HttpFailed",
-                      {target, error[0] != '\0' ? error : curl_easy_strerror(result)});
+        m_context.log(
+            3, "HttpFailed",
+            {target, m_client.error[0] != '\0' ? m_client.error : curl_easy_strerror(result)});
         return false;
     }
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    return true;
+}
+
+bool HttpSession::pinAddresses(const HttpAddress& address, long seconds) {
+    // curl needs no lookup for a numeric address.
+    if (isNumericHost(address.host)) {
+        return true;
+    }
+    std::string key = address.host + ":" + std::to_string(address.port);
+    const auto now = std::chrono::steady_clock::now();
+    if (key == m_client.pinnedServer && now < m_client.pinnedUntil) {
+        return true;
+    }
+    const Resolution resolved = resolveHost(address.host, address.port,
+                                            std::chrono::seconds(seconds), m_context.stopToken());
+    if (!resolved.addresses) {
+        m_context.log(
+            3, "HttpFailed",
+            {addressText(address), "the server name cannot be resolved: " + resolved.failure});
+        return false;
+    }
+    std::string entry = key + ":" + addressesText(resolved.addresses.get());
+    curl_slist* list = curl_slist_append(nullptr, entry.c_str());
+    if (list == nullptr || curl_easy_setopt(m_curl, CURLOPT_RESOLVE, list) != CURLE_OK) {
+        curl_slist_free_all(list);
+        m_context.log(3, "HttpFailed", {addressText(address), "out of memory"});
+        return false;
+    }
+    curl_slist_free_all(static_cast<curl_slist*>(m_client.pinnedList));
+    m_client.pinnedList = list;
+    m_client.pinnedServer = std::move(key);
+    m_client.pinnedUntil = now + kHttpAddressLifetime;
     return true;
 }
 
@@ -254,15 +314,32 @@ HttpAddress redirectTarget(const HttpAddress& from, std::string_view location) {
     return to;
 }
 
+static_assert(sizeof(HttpClient::error) >= CURL_ERROR_SIZE);
+
 HttpClient::HttpClient() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (initialised == CURLE_OK) {
-        handle = curl_easy_init();
+    if (initialised != CURLE_OK) {
+        return;
     }
+    CURL* curl = curl_easy_init();
+    handle = curl;
+    if (curl == nullptr) {
+        return;
+    }
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxHttpBody));
 }
 
 HttpClient::~HttpClient() {
     curl_easy_cleanup(static_cast<CURL*>(handle));
+    curl_slist_free_all(static_cast<curl_slist*>(pinnedList));
 }
 
 void runHttpRequest(const HttpRequestJob& job, WorkerContext& context) {
@@ -280,7 +357,7 @@ void runHttpRequest(const HttpRequestJob& job, WorkerContext& context) {
         context.log(3, "HttpFailed", {job.settings.url, "no HTTP client"});
         return;
     }
-    HttpSession(job, context, static_cast<CURL*>(client->handle)).run();
+    HttpSession(job, context, *client).run();
 }
 
 } // namespace ravelin

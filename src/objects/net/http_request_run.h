@@ -4,6 +4,7 @@
 
 #include "objects/net/action_http_request.h"
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -31,7 +32,8 @@ HttpAddress splitHttpAddress(std::string_view text);
 // with "/" replaces the path, any other is appended to the path.
 HttpAddress redirectTarget(const HttpAddress& from, std::string_view location);
 
-// The connection cache of one action: a curl handle, used by one worker at a time.
+// The connection cache of one action: a curl handle, used by one worker at a time. It keeps its
+// connection, and the options that are the same for every request, from start to start.
 struct HttpClient {
     HttpClient();
     ~HttpClient();
@@ -40,6 +42,12 @@ struct HttpClient {
 
     std::mutex busy;
     void* handle = nullptr; // CURL*
+    char error[256] = {};   // CURL_ERROR_SIZE: the text of the last failure
+    // curl's own lookup of a name cannot be bounded (a transfer waits for it to end), so the
+    // action looks names up itself and hands curl the addresses, kept for one server at a time.
+    std::string pinnedServer; // "host:port"
+    std::chrono::steady_clock::time_point pinnedUntil;
+    void* pinnedList = nullptr; // curl_slist* of the CURLOPT_RESOLVE entry
 };
 
 struct HttpRequestJob {
@@ -52,6 +60,8 @@ struct HttpRequestJob {
 
 // The body is held in memory up to this size; a larger one is an error.
 inline constexpr std::size_t kMaxHttpBody = 10'000'000;
+// How long the addresses of a server's name are used before it is looked up again.
+inline constexpr std::chrono::seconds kHttpAddressLifetime{60};
 // Redirections followed in one request.
 inline constexpr int kMaxHttpRedirects = 10;
 

@@ -1,5 +1,7 @@
 #include "objects/net/net_connection.h"
 
+#include "objects/net/name_resolution.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -165,23 +167,18 @@ struct NetConnection::Impl {
     }
 
     bool connect() {
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_NUMERICSERV;
-        addrinfo* found = nullptr;
-        const std::string port = std::to_string(options.port);
-        const int status = ::getaddrinfo(options.host.c_str(), port.c_str(), &hints, &found);
-        if (status != 0) {
-            reporter.errorBox("CantGetHostName", {options.host, ::gai_strerror(status)});
+        const Resolution resolved =
+            resolveHost(options.host, options.port, options.timeout, options.stop);
+        if (!resolved.addresses) {
+            reporter.errorBox("CantGetHostName", {options.host, resolved.failure});
             return false;
         }
+        const std::string port = std::to_string(options.port);
         bool connected = false;
-        for (const addrinfo* address = found; address != nullptr && !connected;
+        for (const addrinfo* address = resolved.addresses.get(); address != nullptr && !connected;
              address = address->ai_next) {
             connected = connectTo(*address);
         }
-        ::freeaddrinfo(found);
         if (!connected) {
             if (timedOut) {
                 reporter.errorBox("ConnectionTimeout", {options.host, port});

@@ -94,51 +94,70 @@ LoopbackServers::LoopbackServers() : m_ca(std::make_unique<TestCa>(m_folder.path
     std::filesystem::permissions(m_folder.path(), std::filesystem::perms(0755));
 }
 
+std::unique_ptr<SmtpServer> startSmtpServer(const TestCa& ca, const std::filesystem::path& folder,
+                                            int port, bool implicitTls) {
+    auto server = std::make_unique<SmtpServer>();
+    server->port = port;
+    server->folder = folder / "smtp";
+    ServerCommand command;
+    command.argv = {"/usr/bin/python3",
+                    (kScripts / "smtp_sink.py").string(),
+                    "--port",
+                    std::to_string(port),
+                    "--folder",
+                    server->folder.string(),
+                    "--cert",
+                    ca.certFile().string(),
+                    "--key",
+                    ca.keyFile().string(),
+                    "--user",
+                    kMailUser,
+                    "--password",
+                    kMailPassword,
+                    "--refuse",
+                    kRefusedRecipient};
+    if (implicitTls) {
+        command.argv.emplace_back("--implicit-tls");
+    }
+    command.logFile = folder / "smtp.log";
+    server->process = std::make_unique<ServerProcess>(command);
+    waitForLoopbackPort(port, 20s);
+    return server;
+}
+
+std::unique_ptr<Pop3Server> startPop3Server(const TestCa& ca, const std::filesystem::path& folder,
+                                            int port, int tlsPort) {
+    auto server = std::make_unique<Pop3Server>();
+    server->port = port;
+    server->folder = folder / "pop3";
+    ServerCommand command;
+    command.argv = {(kScripts / "pop3-server.sh").string(),
+                    server->folder.string(),
+                    std::to_string(port),
+                    kMailUser,
+                    kMailPassword,
+                    ca.certFile().string(),
+                    ca.keyFile().string(),
+                    std::to_string(tlsPort)};
+    command.logFile = folder / "pop3.log";
+    server->process = std::make_unique<ServerProcess>(command);
+    waitForLoopbackPort(port, 20s);
+    if (tlsPort != 0) {
+        waitForLoopbackPort(tlsPort, 20s);
+    }
+    return server;
+}
+
 SmtpServer& LoopbackServers::smtp() {
     if (!m_smtp) {
-        m_smtp = std::make_unique<SmtpServer>();
-        m_smtp->port = freeLoopbackPort();
-        m_smtp->folder = m_folder.path() / "smtp";
-        ServerCommand command;
-        command.argv = {"/usr/bin/python3",
-                        (kScripts / "smtp_sink.py").string(),
-                        "--port",
-                        std::to_string(m_smtp->port),
-                        "--folder",
-                        m_smtp->folder.string(),
-                        "--cert",
-                        m_ca->certFile().string(),
-                        "--key",
-                        m_ca->keyFile().string(),
-                        "--user",
-                        kMailUser,
-                        "--password",
-                        kMailPassword,
-                        "--refuse",
-                        kRefusedRecipient};
-        command.logFile = m_folder.path() / "smtp.log";
-        m_smtp->process = std::make_unique<ServerProcess>(command);
-        waitForLoopbackPort(m_smtp->port, 20s);
+        m_smtp = startSmtpServer(*m_ca, m_folder.path(), freeLoopbackPort(), false);
     }
     return *m_smtp;
 }
 
 Pop3Server& LoopbackServers::pop3() {
     if (!m_pop3) {
-        m_pop3 = std::make_unique<Pop3Server>();
-        m_pop3->port = freeLoopbackPort();
-        m_pop3->folder = m_folder.path() / "pop3";
-        ServerCommand command;
-        command.argv = {(kScripts / "pop3-server.sh").string(),
-                        m_pop3->folder.string(),
-                        std::to_string(m_pop3->port),
-                        kMailUser,
-                        kMailPassword,
-                        m_ca->certFile().string(),
-                        m_ca->keyFile().string()};
-        command.logFile = m_folder.path() / "pop3.log";
-        m_pop3->process = std::make_unique<ServerProcess>(command);
-        waitForLoopbackPort(m_pop3->port, 20s);
+        m_pop3 = startPop3Server(*m_ca, m_folder.path(), freeLoopbackPort(), 0);
     }
     return *m_pop3;
 }

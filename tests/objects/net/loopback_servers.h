@@ -51,6 +51,16 @@ struct HttpServer {
     std::unique_ptr<ServerProcess> process;
 };
 
+// An SMTP server on 127.0.0.1:port keeping its messages below folder: STARTTLS with the
+// "localhost" certificate of ca, or with implicitTls encrypted from the first byte; AUTH with
+// kMailUser and kMailPassword.
+std::unique_ptr<SmtpServer> startSmtpServer(const TestCa& ca, const std::filesystem::path& folder,
+                                            int port, bool implicitTls);
+// A POP3 server on 127.0.0.1:port with the mailbox of kMailUser below folder: STLS with the
+// "localhost" certificate of ca, and encrypted from the first byte on tlsPort unless that is 0.
+std::unique_ptr<Pop3Server> startPop3Server(const TestCa& ca, const std::filesystem::path& folder,
+                                            int port, int tlsPort);
+
 class LoopbackServers {
 public:
     static LoopbackServers& instance();
