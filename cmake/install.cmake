@@ -1,6 +1,7 @@
-# What `cmake --install` puts where. The command-line tool looks for its catalogues beside
-# itself, so it is installed with them in a folder of its own and linked into the bin directory.
-# The job service's units go where systemd looks for units under the prefix.
+# What `cmake --install` puts where. Both programs look for their catalogues, branding file,
+# sample jobs and guide beside themselves, so they are installed with them in a folder of their
+# own and linked into the bin directory. The job service's units go where systemd looks for units
+# under the prefix; the desktop entry and the icon where desktops look for them.
 include(GNUInstallDirs)
 
 set(RAVELIN_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/ravelin)
@@ -9,18 +10,43 @@ set(RAVELIN_SYSTEMD_SYSTEM_UNIT_DIR lib/systemd/system
 set(RAVELIN_SYSTEMD_USER_UNIT_DIR lib/systemd/user
     CACHE STRING "Where the user unit is installed, relative to the prefix")
 
-install(TARGETS ravelin-cli RUNTIME DESTINATION ${RAVELIN_PROGRAM_DIR})
+set(RAVELIN_PROGRAMS ravelin-cli)
+if(TARGET ravelin)
+    list(APPEND RAVELIN_PROGRAMS ravelin)
+endif()
+install(TARGETS ${RAVELIN_PROGRAMS} RUNTIME DESTINATION ${RAVELIN_PROGRAM_DIR})
+if(TARGET ravelin)
+    # The desktop program's own shared libraries are private to it: they sit beside it, where
+    # it looks first.
+    install(TARGETS zo32 tarnis2000 LIBRARY DESTINATION ${RAVELIN_PROGRAM_DIR})
+    set_target_properties(ravelin PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
 set(bin_dir ${CMAKE_BINARY_DIR}/bin)
 install(FILES ${bin_dir}/messages-049.txt ${bin_dir}/messages-044.txt ${bin_dir}/messages-000.txt
               ${bin_dir}/strings-049.txt ${bin_dir}/strings-044.txt
         DESTINATION ${RAVELIN_PROGRAM_DIR})
-install(CODE "
-    set(link \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/ravelin-cli\")
-    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}\")
-    file(RELATIVE_PATH target \"${CMAKE_INSTALL_FULL_BINDIR}\"
-         \"${CMAKE_INSTALL_PREFIX}/${RAVELIN_PROGRAM_DIR}/ravelin-cli\")
-    file(CREATE_LINK \"\${target}\" \"\${link}\" SYMBOLIC)
-    message(STATUS \"Installing: \${link} -> \${target}\")")
+# The links are made at install time under the prefix given then (`cmake --install --prefix`,
+# or CPack's), each pointing into the program folder by a relative path.
+file(RELATIVE_PATH program_dir_from_bin /${CMAKE_INSTALL_BINDIR} /${RAVELIN_PROGRAM_DIR})
+foreach(program IN LISTS RAVELIN_PROGRAMS)
+    install(FILES ${bin_dir}/${program}.oem DESTINATION ${RAVELIN_PROGRAM_DIR})
+    install(CODE "
+        set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        file(MAKE_DIRECTORY \"\${bin}\")
+        file(CREATE_LINK ${program_dir_from_bin}/${program} \"\${bin}/${program}\" SYMBOLIC)
+        message(STATUS \"Installing: \${bin}/${program} -> ${program_dir_from_bin}/${program}\")")
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+if(TARGET ravelin)
+    install(DIRECTORY ${bin_dir}/demo DESTINATION ${RAVELIN_PROGRAM_DIR})
+    install(DIRECTORY ${CMAKE_BINARY_DIR}/doc/ DESTINATION ${RAVELIN_PROGRAM_DIR}/doc)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/ravelin.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/ravelin.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/256x256/ravelin.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+endif()
 
 # The units, once for the installation and once naming the build's program for the test that
 # checks them.

@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
           qt6-translations-l10n libssl-dev libcurl4-openssl-dev media-types
           openssl python3-aiosmtpd dovecot-core dovecot-pop3d nginx-light
           unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3 dbus-daemon python3-dbusmock
-          systemd)
+          systemd desktop-file-utils dpkg-dev)
 if [[ "${1:-}" == "--bench" ]]; then
     packages+=(libbenchmark-dev libpugixml-dev hyperfine bc curl unixodbc python3)
 fi

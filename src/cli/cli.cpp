@@ -28,7 +28,8 @@ constexpr std::string_view kUsage =
     "  service status|start-job JOB|reload\n"
     "                               ask the running job service\n"
     "\n"
-    "Run 'ravelin-cli COMMAND --help' for the options of a command.\n";
+    "Run 'ravelin-cli COMMAND --help' for the options of a command, 'ravelin-cli --version' for\n"
+    "the version.\n";
 
 struct Command {
     std::string_view name;
@@ -54,6 +55,10 @@ int runCli(int argc, char** argv) {
         args.front() == "help") {
         (args.empty() ? std::cerr : std::cout) << kUsage;
         return args.empty() ? 2 : 0;
+    }
+    if (args.front() == "--version") {
+        std::cout << "ravelin-cli " << RAVELIN_VERSION << '\n';
+        return 0;
     }
     const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                       [&](const Command& c) { return c.name == args.front(); });

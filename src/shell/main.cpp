@@ -4,6 +4,7 @@
 #include "core/branding.h"
 #include "platform/settings_store.h"
 #include "shell/main_window.h"
+#include "widgets/icons.h"
 #include "widgets/shell_environment.h"
 
 #include <QApplication>
@@ -40,6 +41,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
+    // Every window of the program shows the product's icon, and the desktop ties the windows to
+    // the program's desktop entry.
+    QApplication::setWindowIcon(ravelin::icons::application());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ravelin::icons::kApplicationName));
     const std::filesystem::path program = programPath(argc > 0 ? argv[0] : "ravelin");
     ravelin::Branding branding = ravelin::Branding::load(program);
     ravelin::SettingsStore settings = ravelin::SettingsStore::open(branding.globalRegKey);

@@ -6,6 +6,7 @@
 #include "editor/job_editor.h"
 #include "objects/kind_registry.h"
 #include "platform/cp1252.h"
+#include "shell/about_dialog.h"
 #include "shell/execute_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/user_guide.h"
@@ -23,7 +24,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -369,10 +369,9 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::showAbout() {
-    QMessageBox::about(this, m_env.text(kProgramTitle),
-                       m_env.text(kProgramTitle) + QStringLiteral(" ") +
-                           QStringLiteral(RAVELIN_VERSION) +
-                           QStringLiteral("\n\nzo32, tarnis2000"));
+    AboutDialog about(
+        m_env, [this] { showHelp(); }, this);
+    about.exec();
 }
 
 bool MainWindow::closeAllChildren() {

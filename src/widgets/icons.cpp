@@ -102,4 +102,9 @@ QIcon picture(std::string_view name) {
     return fromResource(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
+QIcon application() {
+    return QIcon::fromTheme(QString::fromLatin1(kApplicationName),
+                            fromResource(QStringLiteral("Ravelin")));
+}
+
 } // namespace ravelin::icons

@@ -22,4 +22,11 @@ inline constexpr std::string_view kDiamond = "diamond";
 // no picture has it, so that callers can fall back to text or a plain box. Drawn at any size.
 QIcon picture(std::string_view name);
 
+// The name of the product's icon in the desktop's icon theme, and of its desktop entry.
+inline constexpr const char* kApplicationName = "ravelin";
+
+// The product's icon: the icon theme's where the program is installed, else the program's own
+// drawing of it. Never null.
+QIcon application();
+
 } // namespace ravelin::icons

@@ -44,4 +44,11 @@ inline constexpr int kMenuAdmin = 14095;
 inline constexpr int kSettingsCaption = 14096;
 inline constexpr int kLanguageCaption = 14097;
 
+// About box.
+inline constexpr int kAboutCaption = 14300;
+inline constexpr int kAboutVersion = 14301;
+inline constexpr int kAboutSummary = 14302;
+inline constexpr int kAboutLicence = 14303;
+inline constexpr int kUserGuideLink = 14304;
+
 } // namespace ravelin::shellstring

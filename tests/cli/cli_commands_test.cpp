@@ -90,6 +90,7 @@ TEST(CliUsage, HelpAndMistakes) {
     const Case cases[] = {
         {{}, 2},
         {{"--help"}, 0},
+        {{"--version"}, 0},
         {{"frobnicate"}, 2},
         {{"xml", "--help"}, 0},
         {{"xml"}, 2},
@@ -118,8 +119,7 @@ TEST(CliLanguage, ChosenLanguageOrTheLocales) {
     const std::string german = "Die Datei " + missing + " existiert nicht.";
     const std::string english = "The file " + missing + " does not exist.";
     const std::string chosenEnglish = "RAVELIN_USER_CONFIG_DIR=" + (folder.path() / "en").string();
-    folder.write("en/Software/Tarnis Software/Varnholt/settings.ini",
-                 "[Settings]\nApplicationLanguage=44\n");
+    folder.write("en/ravelin/settings.ini", "[Settings]\nApplicationLanguage=44\n");
     struct Case {
         std::vector<std::string> environment;
         std::string expected;

@@ -39,6 +39,10 @@ TEST(IconsTest, EveryKindHasAPictureThatDraws) {
     EXPECT_TRUE(icons::picture("").isNull());
 }
 
+TEST(IconsTest, TheApplicationIconDraws) {
+    EXPECT_GT(paintedPixels(icons::picture("Ravelin")), 4 * kVisible);
+}
+
 TEST(IconsTest, TheDiamondFillsTheMiddleAndLeavesTheCornersClear) {
     for (const int side : {16, 80}) {
         SCOPED_TRACE(side);
