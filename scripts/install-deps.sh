@@ -10,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
           unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3 dbus-daemon python3-dbusmock
           systemd desktop-file-utils dpkg-dev)
 if [[ "${1:-}" == "--bench" ]]; then
-    packages+=(libbenchmark-dev libpugixml-dev hyperfine bc curl unixodbc python3)
+    packages+=(libbenchmark-dev libpugixml-dev hyperfine bc curl unixodbc python3 rsync)
 fi
 
 sudo=""
