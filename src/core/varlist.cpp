@@ -128,13 +128,29 @@ VARIABLE& VARLIST::writable(std::string_view name) {
         indexLast();
         return m_variables.back();
     }
-    VARIABLE& variable = store.m_variables[at];
-    // A value written to a copy of a computed variable replaces the computation; the system
-    // store's own variables keep computing, as nothing else could ever restore them.
+    return madeWritable(store, store.m_variables[at]);
+}
+
+VARIABLE& VARLIST::madeWritable(VARLIST& store, VARIABLE& variable) const {
+    // The system store's own variables keep computing, as nothing else could ever restore them.
     const bool inSystemStore = m_globals != nullptr && &store == &m_globals->sys();
     if (!inSystemStore) {
         variable.setSystemCode(0);
     }
+    return variable;
+}
+
+VARIABLE& VARLIST::writable(VariableSlot& slot) {
+    const std::size_t at = slot.m_position;
+    // Without repeated names, the variable at the slot's place is the one a lookup would find
+    // if it has the name, unless the name belongs to a global store.
+    if (at < m_variables.size() && !m_mayRepeatNames && (!slot.m_global || m_globals == nullptr) &&
+        namesEqual(m_variables[at].name(), slot.m_name)) {
+        return madeWritable(*this, m_variables[at]);
+    }
+    VARIABLE& variable = writable(slot.m_name);
+    slot.m_position =
+        &storeFor(slot.m_name) == this ? position(slot.m_name) : VariableIndex::kMissing;
     return variable;
 }
 
@@ -152,6 +168,14 @@ void VARLIST::setInteger(std::string_view name, std::int32_t value) {
 
 void VARLIST::setDouble(std::string_view name, double value) {
     writable(name).setDouble(value);
+}
+
+void VARLIST::setText(VariableSlot& slot, std::string_view text) {
+    writable(slot).setText(text);
+}
+
+void VARLIST::setInteger(VariableSlot& slot, std::int32_t value) {
+    writable(slot).setInteger(value);
 }
 
 void VARLIST::setTextOfResult(std::string_view qualifier, std::string_view name,
@@ -211,6 +235,7 @@ void VARLIST::removeResult(std::string_view qualifier, std::string_view name) {
 
 void VARLIST::append(VARIABLE variable) {
     m_variables.push_back(std::move(variable));
+    m_mayRepeatNames = true;
     indexLast();
 }
 
@@ -246,6 +271,7 @@ void VARLIST::copyFrom(const VARLIST& other) {
     m_variables = other.m_variables;
     m_index = other.m_index;
     m_returnCode = other.m_returnCode;
+    m_mayRepeatNames = other.m_mayRepeatNames;
 }
 
 std::string VARLIST::returnCodeText(const Catalogue& catalogue) const {

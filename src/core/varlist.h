@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ravelin {
@@ -42,6 +43,22 @@ private:
 
 // ResultName(qualifier, name) as a string.
 std::string resultName(std::string_view qualifier, std::string_view name);
+
+// A name written again and again (a data action's results, record after record) together with
+// the place where a store last kept it, so that each write after the first skips the lookup.
+// The place is a guess that is checked before use: a stale one only costs the lookup.
+class VariableSlot {
+public:
+    explicit VariableSlot(std::string name)
+        : m_name(std::move(name)), m_global(hasGlobalPrefix(m_name)) {}
+    const std::string& name() const { return m_name; }
+
+private:
+    friend class VARLIST;
+    std::string m_name;
+    bool m_global; // names a variable of a global store
+    std::size_t m_position = VariableIndex::kMissing;
+};
 
 // Longest text "set expanded text of result" keeps.
 inline constexpr std::size_t kMaxExpandedResult = 9999;
@@ -71,6 +88,9 @@ public:
     void setBytes(std::string_view name, std::string_view bytes);
     void setInteger(std::string_view name, std::int32_t value);
     void setDouble(std::string_view name, double value);
+    // The same for a slot's name, writing where the slot points when that is still the place.
+    void setText(VariableSlot& slot, std::string_view text);
+    void setInteger(VariableSlot& slot, std::int32_t value);
     // The same under resultName(qualifier, name).
     void setTextOfResult(std::string_view qualifier, std::string_view name, std::string_view text);
     void setBytesOfResult(std::string_view qualifier, std::string_view name,
@@ -103,6 +123,7 @@ public:
     void clear() {
         m_variables.clear();
         m_index.clear();
+        m_mayRepeatNames = false;
     }
     // Takes the return code and a copy of every variable of other; the globals stay.
     void copyFrom(const VARLIST& other);
@@ -157,12 +178,20 @@ private:
     // The variable to write a name to, appended here when lookup finds none; plain unless it
     // lives in the system store.
     VARIABLE& writable(std::string_view name);
+    // The same through a slot, which is left pointing at the variable when it lives here.
+    VARIABLE& writable(VariableSlot& slot);
+    // Ends a write's lookup: a value written to a copy of a computed variable replaces the
+    // computation, unless the variable lives in the system store.
+    VARIABLE& madeWritable(VARLIST& store, VARIABLE& variable) const;
 
     std::vector<VARIABLE> m_variables;
     // Empty while the store is small enough to be searched in order.
     VariableIndex m_index;
     GlobalVariables* m_globals = nullptr;
     int m_returnCode = returncode::kNone;
+    // Set once append() has added a variable without looking for its name: from then on a name
+    // may be held twice, and only a lookup finds the first.
+    bool m_mayRepeatNames = false;
 };
 
 // The "RETURNCODES" text of a return code; empty for codes without one.

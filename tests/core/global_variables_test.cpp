@@ -100,6 +100,11 @@ TEST_F(GlobalVariablesTest, PrefixedWritesChangeExistingGlobalsOnly) {
     EXPECT_EQ(m_globals.par().textOf("Par.Server"), "beta");
     VARLIST other = m_globals.makeStore();
     EXPECT_EQ(other.textOf("Par.Server"), "beta");
+    VariableSlot slot("par.SERVER");
+    m_store.setText(slot, "gamma");
+    m_store.setText(slot, "delta");
+    EXPECT_TRUE(m_store.empty());
+    EXPECT_EQ(other.textOf("Par.Server"), "delta");
 
     // A global the store lacks lands in the token store, where lookup does not look.
     m_store.setText("Par.Unknown", "x");

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 
@@ -196,6 +197,8 @@ TEST(VarlistTest, LargeStoresFindTheFirstVariableOfANameAsAnOrderedSearchWould) 
     };
     VARLIST store;
     Model model;
+    // Writers through slots must land where writers by name do, whatever happened in between.
+    std::map<std::string, VariableSlot> slots;
     std::mt19937 random(7);
     for (int step = 0; step < 4000; ++step) {
         const std::string name = anyCase(names[random() % names.size()], random());
@@ -228,7 +231,11 @@ TEST(VarlistTest, LargeStoresFindTheFirstVariableOfANameAsAnOrderedSearchWould) 
             }
             break;
         default:
-            store.setText(name, value);
+            if (random() % 2 == 0) {
+                store.setText(name, value);
+            } else {
+                store.setText(slots.try_emplace(name, name).first->second, value);
+            }
             if (auto it = firstOf(model, name); it != model.end()) {
                 it->second = value;
             } else {
