@@ -3,7 +3,12 @@
 // The one byte-class table the reader and the writer share.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ravelin::xmlchars {
 
@@ -29,6 +34,31 @@ inline bool writtenRawIso(char c) {
 inline bool isSpace(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 0x01 && byte <= 0x20;
+}
+
+// The first byte from at on that may not stand in a value (rawInValue), or end. Values make up
+// most of a document's bytes, so sixteen of them are tested at a time where the processor can.
+inline const char* skipRawInValue(const char* at, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+        stop = _mm_or_si128(stop, _mm_or_si128(is(bytes, '"'), is(bytes, '\'')));
+        stop = _mm_or_si128(stop, _mm_or_si128(is(bytes, '<'), is(bytes, '>')));
+        stop = _mm_or_si128(stop, _mm_or_si128(is(bytes, '`'), is(bytes, '|')));
+        stop = _mm_or_si128(stop, _mm_or_si128(is(bytes, '~'), is(bytes, '\x7F')));
+        if (const int mask = _mm_movemask_epi8(stop); mask != 0) {
+            return at + std::countr_zero(static_cast<unsigned>(mask));
+        }
+        at += 16;
+    }
+#endif
+    while (at < end && rawInValue(*at)) {
+        ++at;
+    }
+    return at;
 }
 
 } // namespace ravelin::xmlchars

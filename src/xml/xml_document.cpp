@@ -155,7 +155,6 @@ XmlCtlDocument::~XmlCtlDocument() = default;
 void XmlCtlDocument::Clear() {
     m_root->reset();
     m_arena->release();
-    m_source = std::string();
 }
 
 XmlString XmlCtlDocument::store(std::string_view text) {

@@ -173,9 +173,6 @@ public:
     XmlResult LoadFile(const std::filesystem::path& path);
     // Parses text up to its first NUL byte.
     XmlResult ParseText(std::string_view text);
-    // The same, keeping text itself as the tree's source instead of a copy of it: for large
-    // texts the caller has no further use for.
-    XmlResult ParseOwnedText(std::string text);
     // Writes the document in its encoding mode, streamed to disk. The file is replaced only once
     // the new content is completely written (see FileReplacement): a failure leaves the previous
     // file untouched. A read-only file gives kFileShare, a target that is not a regular file
@@ -199,12 +196,11 @@ private:
     friend class XmlParser;
     XmlString store(std::string_view text);
     XmlArena& arena() { return *m_arena; }
-    // Parses a source that lives as long as the tree (in the arena or m_source).
+    // Parses a source that lives as long as the tree (in the arena).
     XmlResult parseSource(std::string_view source);
 
     std::unique_ptr<XmlArena> m_arena;
     std::unique_ptr<XmlCtlElement> m_root;
-    std::string m_source; // the text given to ParseOwnedText
     Encoding m_encoding = EncodingIso;
     std::string m_version;
 };

@@ -55,13 +55,6 @@ XmlResult XmlCtlDocument::ParseText(std::string_view text) {
     }
 }
 
-XmlResult XmlCtlDocument::ParseOwnedText(std::string text) {
-    Clear();
-    text.resize(std::min(text.size(), text.find('\0')));
-    m_source = std::move(text);
-    return parseSource(m_source);
-}
-
 XmlResult XmlCtlDocument::parseSource(std::string_view source) {
     // Texts in the tree have 32-bit lengths; a longer source fails as LoadFile fails it.
     if (source.size() >= std::numeric_limits<std::uint32_t>::max()) {
@@ -105,18 +98,7 @@ XmlResult XmlCtlDocument::LoadFile(const std::filesystem::path& path) {
     }
     buffer[size] = '\0';
     file.fd.close();
-    const std::string_view source(buffer, std::strlen(buffer));
-    XmlResult result;
-    try {
-        XmlParser parser(*this, source);
-        result.status = parser.parse();
-        if (!result.ok()) {
-            xmlPosition(source, parser.errorOffset(), result.line, result.column);
-        }
-    } catch (const std::bad_alloc&) {
-        result = XmlResult{xmlstatus::kAllocMemory, 0, 0};
-    }
-    return result;
+    return parseSource(std::string_view(buffer, std::strlen(buffer)));
 }
 
 int XmlCtlDocument::SaveFile(const std::filesystem::path& path) const {

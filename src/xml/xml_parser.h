@@ -7,8 +7,12 @@
 #include "xml/xml_document.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace ravelin {
+
+template <typename Handler>
+class XmlScanner;
 
 class XmlParser {
 public:
@@ -16,27 +20,23 @@ public:
     XmlParser(XmlCtlDocument& doc, std::string_view source);
 
     // Parses the declaration and the root element. Returns a status; on failure
-    // errorOffset() is the byte position where reading stopped.
+    // errorOffset() is the byte position where reading stopped. Throws std::bad_alloc.
     int parse();
-    std::size_t errorOffset() const { return static_cast<std::size_t>(m_pos - m_begin); }
+    std::size_t errorOffset() const { return m_errorOffset; }
 
 private:
-    bool atEnd() const { return m_pos >= m_end; }
-    char peek(std::size_t ahead = 0) const { return m_pos + ahead < m_end ? m_pos[ahead] : '\0'; }
-    void skipSpace();
-    std::string_view readName();
-    int readDeclaration();
-    int readAttribute(XmlString& name, XmlString& value);
-    int readAttributes(XmlCtlElement& element);
-    int readStartTag(XmlCtlElement& element, bool& open);
-    int readEndTag(const XmlCtlElement& element);
-    int readTree(XmlCtlElement& top);
-    XmlString decode(const char* begin, const char* end);
+    friend class XmlScanner<XmlParser>;
+    void declarationAttribute(std::string_view name, std::string_view raw);
+    void startElement(std::string_view name, std::size_t offset);
+    void attribute(std::string_view name, std::string_view raw);
+    void text(std::string_view raw);
+    void endElement();
+    XmlString decode(std::string_view raw);
 
     XmlCtlDocument& m_doc;
-    const char* m_begin;
-    const char* m_pos;
-    const char* m_end;
+    std::string_view m_source;
+    XmlCtlElement* m_current = nullptr; // the innermost open element
+    std::size_t m_errorOffset = 0;
 };
 
 // Line and column (1-based, bytes) of a byte offset into text.

@@ -58,6 +58,27 @@ TEST_F(XmlActionTest, AttributesBecomeTextsWithTheirIntegerAndDateForms) {
     EXPECT_EQ(store.numberOf("RecordNr"), 2);
 }
 
+TEST_F(XmlActionTest, AttributesInAnyOrderAndEverNewNamesReachTheirVariables) {
+    std::string records = "<r b=\"1\" a=\"2\" d=\"2024-03-05\">x</r><r a=\"3\" c=\"4\" b=\"5\"/>";
+    for (int i = 0; i < 300; ++i) {
+        records += "<r n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"/>";
+    }
+    auto& action = walker("<d>" + records + "</d>", "r");
+    action.SetPropertyByName("Qualifier", "Q");
+    action.Start(store);
+    ASSERT_EQ(action.Status(), kStatusMulti);
+    EXPECT_EQ(textOf("Q.a") + textOf("Q.b") + textOf("Q.r") + textOf("Q.d.day"), "21x05");
+    ASSERT_EQ(action.Status(), kStatusMulti);
+    EXPECT_EQ(textOf("Q.a") + textOf("Q.b") + textOf("Q.c"), "354");
+    EXPECT_EQ(store.numberOf("Q.c.int"), 4);
+    EXPECT_EQ(textOf("Q.r"), "");
+    while (action.Status() == kStatusMulti) {
+    }
+    EXPECT_EQ(textOf("Q.n0") + "," + textOf("Q.n299"), "0,299");
+    EXPECT_EQ(store.numberOf("Q.n299.int"), 299);
+    EXPECT_EQ(store.numberOf("Q.RecordNr"), 302);
+}
+
 TEST_F(XmlActionTest, ValuesReadAsIntegersAndDatesOnlyWhenTheyAreWhole) {
     struct Case {
         const char* value;

@@ -1,4 +1,5 @@
 #include "xml/xml_document.h"
+#include "xml/xml_records.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,15 @@ class XmlParseError : public ::testing::TestWithParam<ParseErrorCase> {};
 
 TEST_P(XmlParseError, StopsWithTheRightStatus) {
     XmlCtlDocument doc;
-    EXPECT_EQ(parse(doc, GetParam().text).status, GetParam().status) << GetParam().text;
+    const XmlResult result = parse(doc, GetParam().text);
+    EXPECT_EQ(result.status, GetParam().status) << GetParam().text;
+    // Walking records checks the same things and stops at the same place.
+    XmlRecords records;
+    const XmlResult walked = records.open(GetParam().text, "R");
+    EXPECT_EQ(walked.status, result.status) << GetParam().text;
+    EXPECT_EQ(walked.line, result.line) << GetParam().text;
+    EXPECT_EQ(walked.column, result.column) << GetParam().text;
+    EXPECT_EQ(records.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

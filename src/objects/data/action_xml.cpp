@@ -13,8 +13,6 @@
 #include "platform/decimal_text.h"
 #include "xml/xml_document.h"
 
-#include <new>
-
 namespace ravelin {
 
 namespace {
@@ -44,6 +42,10 @@ std::optional<DATETIME> dateTimeOf(std::string_view text) {
     return value;
 }
 
+// Attribute names beyond this many in one run are forgotten and made anew, so that a document
+// with ever new names cannot make each lookup longer.
+constexpr std::size_t kMaxRememberedAttributes = 256;
+
 } // namespace
 
 bool isIntegerText(std::string_view text) {
@@ -58,6 +60,14 @@ bool isIntegerText(std::string_view text) {
     return text.find_first_not_of("0123456789", at) == std::string_view::npos;
 }
 
+ACTION_XML::AttributeResults::AttributeResults(std::string_view qualifier, std::string_view name)
+    : attribute(name), text(resultName(qualifier, name)),
+      integer(std::string(ResultName(qualifier, name).append(".int").view())),
+      dateParts(datePartSlots(qualifier, name, kDateParts)) {}
+
+ACTION_XML::RecordResults::RecordResults(std::string_view qualifier, std::string_view dataTag)
+    : recordNr(resultName(qualifier, "RecordNr")), text(resultName(qualifier, dataTag)) {}
+
 ACTION_XML::~ACTION_XML() = default;
 
 PropertyTable ACTION_XML::ownProperties() const {
@@ -65,8 +75,8 @@ PropertyTable ACTION_XML::ownProperties() const {
 }
 
 int ACTION_XML::PrepareRun() {
-    m_document.reset();
-    m_position = nullptr;
+    m_records.clear();
+    m_next = 0;
     m_status = kStatusFinished;
     m_recordNr = 0;
     return WithSettings::PrepareRun();
@@ -74,11 +84,12 @@ int ACTION_XML::PrepareRun() {
 
 void ACTION_XML::Start(VARLIST& variables) {
     WithSettings::Start(variables);
-    m_document.reset();
-    m_position = nullptr;
+    m_records.clear();
+    m_next = 0;
     m_status = kStatusFinished;
     m_recordNr = 0;
     m_dataTag = variables.expand(settings().dataTag).substr(0, kMaxDataTag);
+    m_results.emplace(qualifier(), m_dataTag);
     ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
     results.setText("DataTag", m_dataTag);
     // The content is a whole document, often read from a file into a variable: it may be as
@@ -89,13 +100,7 @@ void ACTION_XML::Start(VARLIST& variables) {
         variables.setReturnCode(returncode::kError);
         return;
     }
-    auto document = std::make_unique<XmlCtlDocument>();
-    XmlResult parsed;
-    try {
-        parsed = document->ParseOwnedText(std::move(content));
-    } catch (const std::bad_alloc&) {
-        parsed.status = xmlstatus::kAllocMemory;
-    }
+    const XmlResult parsed = m_records.open(std::move(content), m_dataTag);
     if (!parsed.ok()) {
         if (const RunContext* run = job().runContext()) {
             run->ui.errorBox(BoxKind::Error, xmlStatusKey(parsed.status),
@@ -104,8 +109,6 @@ void ACTION_XML::Start(VARLIST& variables) {
         variables.setReturnCode(returncode::kError);
         return;
     }
-    m_document = std::move(document);
-    m_position = &m_document->Root();
     m_status = kStatusRunning;
 }
 
@@ -114,19 +117,16 @@ int ACTION_XML::Status() {
         return m_status;
     }
     VARLIST* store = runVariables();
-    const XmlCtlElement* next =
-        store == nullptr ? nullptr : m_position->FindNextInDocument(m_dataTag);
     if (store == nullptr) {
-        m_document.reset();
+        m_records.clear();
         return m_status = kStatusFinished;
     }
-    if (next == nullptr) {
+    if (m_next >= m_records.size()) {
         return finish(*store, returncode::kOutOfData,
                       settings().stopOnEof ? kStatusFinishedStop : kStatusFinished);
     }
-    m_position = next;
     ++m_recordNr;
-    storeElement(*store, *next);
+    storeRecord(*store, m_records.read(m_next++));
     if (!settings().multiExecute) {
         return finish(*store, returncode::kOk, kStatusFinished);
     }
@@ -135,8 +135,7 @@ int ACTION_XML::Status() {
 }
 
 int ACTION_XML::finish(VARLIST& store, int returnCode, int status) {
-    m_document.reset();
-    m_position = nullptr;
+    m_records.clear();
     if (createVars()) {
         store.setIntegerOfResult(qualifier(), "RecordNr", m_recordNr);
     }
@@ -144,30 +143,43 @@ int ACTION_XML::finish(VARLIST& store, int returnCode, int status) {
     return m_status = status;
 }
 
-void ACTION_XML::storeElement(VARLIST& store, const XmlCtlElement& element) const {
+void ACTION_XML::storeRecord(VARLIST& store, const XmlRecord& record) {
     if (!createVars()) {
         return;
     }
-    store.setIntegerOfResult(qualifier(), "RecordNr", m_recordNr);
-    store.setTextOfResult(qualifier(), m_dataTag, element.text());
-    for (const XmlCtlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
-         attribute = attribute->NextAttribute()) {
-        const std::string_view name = attribute->name();
-        const std::string_view value = attribute->value();
-        const ResultName resultName(qualifier(), name);
-        store.setText(resultName.view(), value);
+    store.setInteger(m_results->recordNr, m_recordNr);
+    store.setText(m_results->text, record.text);
+    for (std::size_t place = 0; place < record.attributes.size(); ++place) {
+        const std::string_view value = record.attributes[place].value;
+        AttributeResults& results = resultsOf(record.attributes[place].name, place);
+        store.setText(results.text, value);
         if (isIntegerText(value)) {
-            store.setInteger(ResultName(resultName).append(".int").view(), parseDecimal(value));
+            store.setInteger(results.integer, parseDecimal(value));
         }
         if (const std::optional<DATETIME> date = dateTimeOf(value)) {
-            setDateParts(store, qualifier(), name, *date, kDateParts);
+            setDateParts(store, results.dateParts, *date);
         }
     }
 }
 
+ACTION_XML::AttributeResults& ACTION_XML::resultsOf(std::string_view attribute, std::size_t place) {
+    std::vector<AttributeResults>& known = m_results->attributes;
+    if (place < known.size() && known[place].attribute == attribute) {
+        return known[place];
+    }
+    for (AttributeResults& results : known) {
+        if (results.attribute == attribute) {
+            return results;
+        }
+    }
+    if (known.size() >= kMaxRememberedAttributes) {
+        known.clear();
+    }
+    return known.emplace_back(qualifier(), attribute);
+}
+
 void ACTION_XML::EndRun() {
-    m_document.reset();
-    m_position = nullptr;
+    m_records.clear();
     m_status = kStatusFinished;
     WithSettings::EndRun();
 }

@@ -5,12 +5,15 @@
 // integers and dates also in their read forms.
 
 #include "core/object_families.h"
+#include "core/varlist.h"
 #include "core/with_settings.h"
-#include "xml/xml_document.h"
+#include "objects/data/record_fields.h"
+#include "xml/xml_records.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace ravelin {
 
@@ -52,12 +55,32 @@ public:
     std::vector<InfoRow> FillInfoList(const Catalogue& catalogue) const override;
 
 private:
-    void storeElement(VARLIST& store, const XmlCtlElement& element) const;
+    // Records of one document mostly repeat their attributes, so the names of the variables
+    // they give are built once per run and written through slots.
+    struct AttributeResults {
+        AttributeResults(std::string_view qualifier, std::string_view name);
+        std::string attribute;
+        VariableSlot text;
+        VariableSlot integer;
+        DatePartSlots dateParts;
+    };
+    struct RecordResults {
+        RecordResults(std::string_view qualifier, std::string_view dataTag);
+        VariableSlot recordNr;
+        VariableSlot text;
+        std::vector<AttributeResults> attributes;
+    };
+
+    void storeRecord(VARLIST& store, const XmlRecord& record);
+    // The variables for an attribute, made at the attribute's first appearance in the run;
+    // place is its position among the record's attributes, where it most likely was before.
+    AttributeResults& resultsOf(std::string_view attribute, std::size_t place);
     int finish(VARLIST& store, int returnCode, int status);
 
-    std::unique_ptr<XmlCtlDocument> m_document;
-    const XmlCtlElement* m_position = nullptr;
-    std::string m_dataTag; // as expanded at the start
+    XmlRecords m_records;
+    std::size_t m_next = 0;                 // index of the next record to deliver
+    std::optional<RecordResults> m_results; // from the start of a run
+    std::string m_dataTag;                  // as expanded at the start
     int m_status = kStatusFinished;
     std::int32_t m_recordNr = 0;
 };

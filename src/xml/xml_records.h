@@ -1,0 +1,56 @@
+#pragma once
+
+// The elements of one name in a document, read one at a time without building a tree: for
+// walking documents of many thousands of records. Opening checks the whole document as
+// XmlCtlDocument::ParseText does and only remembers where each element of the name begins;
+// reading one takes its attributes and text from the source again.
+
+#include "xml/xml_document.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelin {
+
+struct XmlRecordAttribute {
+    std::string_view name;
+    std::string_view value; // decoded
+};
+
+// One element as read: views valid until the next read, open or clear.
+struct XmlRecord {
+    std::string_view text;                      // decoded; empty when the element has none
+    std::vector<XmlRecordAttribute> attributes; // in document order, repeated names included
+};
+
+class XmlRecords {
+public:
+    // Takes text (up to its first NUL byte) as the source and finds the elements called tag in
+    // document order, nested ones included; the document's top element never counts. A text
+    // that is not well-formed gives the status, line and column ParseText gives, and no
+    // elements; out of memory gives kAllocMemory.
+    XmlResult open(std::string text, std::string_view tag);
+    // Forgets the source and the elements.
+    void clear();
+
+    std::size_t size() const { return m_starts.size(); }
+    // The element at index (below size()), its values decoded as the tree decodes them.
+    const XmlRecord& read(std::size_t index);
+
+    Encoding encoding() const { return m_encoding; }
+
+private:
+    class Finder;
+    class Reader;
+
+    std::string m_source;
+    std::vector<std::uint32_t> m_starts; // offsets of the elements' "<"
+    Encoding m_encoding = EncodingIso;
+    XmlRecord m_record;
+    std::string m_decoded; // the values of m_record that needed decoding
+};
+
+} // namespace ravelin
