@@ -68,6 +68,29 @@ void BM_RecordOfFourteenResults(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordOfFourteenResults);
 
+// The same record written through slots, as the data actions write their records.
+void BM_RecordOfFourteenSlots(benchmark::State& state) {
+    VARLIST store;
+    store.setText("Text", "the document");
+    std::vector<ravelin::VariableSlot> slots;
+    for (const char* name : {"RecordNr", "order", "id", "id.int", "amount", "amount.int", "due",
+                             "due.year", "due.month", "due.day", "due.hour", "due.minute",
+                             "due.second", "note"}) {
+        slots.emplace_back(name);
+    }
+    const std::string note(120, 'x');
+    std::int32_t record = 0;
+    for (auto _ : state) {
+        ++record;
+        store.setInteger(slots[0], record);
+        for (std::size_t i = 1; i < slots.size(); ++i) {
+            store.setText(slots[i], i + 1 == slots.size() ? note : slots[i].name());
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordOfFourteenSlots);
+
 } // namespace
 
 BENCHMARK_MAIN();
