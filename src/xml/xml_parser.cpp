@@ -29,7 +29,7 @@ void XmlParser::declarationAttribute(std::string_view name, std::string_view raw
     xmlDeclare(name, raw, m_doc.m_encoding, m_doc.m_version);
 }
 
-void XmlParser::startElement(std::string_view name, std::size_t) {
+void XmlParser::startElement(std::string_view name) {
     if (m_current == nullptr) {
         m_current = &m_doc.Root();
         m_current->reset();

@@ -27,7 +27,7 @@ public:
 private:
     friend class XmlScanner<XmlParser>;
     void declarationAttribute(std::string_view name, std::string_view raw);
-    void startElement(std::string_view name, std::size_t offset);
+    void startElement(std::string_view name);
     void attribute(std::string_view name, std::string_view raw);
     void text(std::string_view raw);
     void endElement();

@@ -5,54 +5,53 @@
 #include "xml/xml_scanner.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 #include <new>
 
 namespace ravelin {
 
-// Notes the offset of every element called tag below the top one.
+// Notes where the attributes and text of every element called tag below the top one stand. The
+// scanner hands an element's text over right after its start tag, before any child.
 class XmlRecords::Finder {
 public:
-    Finder(std::string_view tag, std::vector<std::uint32_t>& starts, Encoding& encoding)
-        : m_tag(tag), m_starts(starts), m_encoding(encoding) {}
+    Finder(std::string_view source, std::string_view tag, XmlRecords& records)
+        : m_source(source.data()), m_tag(tag), m_records(records) {}
 
     void declarationAttribute(std::string_view name, std::string_view raw) {
-        xmlDeclare(name, raw, m_encoding, m_version);
+        xmlDeclare(name, raw, m_records.m_encoding, m_version);
     }
-    void startElement(std::string_view name, std::size_t offset) {
-        if (m_belowTop && name == m_tag) {
-            m_starts.push_back(static_cast<std::uint32_t>(offset));
+    void startElement(std::string_view name) {
+        m_inRecord = m_belowTop && name == m_tag;
+        if (m_inRecord) {
+            m_records.m_places.push_back(
+                {static_cast<std::uint32_t>(m_records.m_attributes.size()), {}});
         }
         m_belowTop = true;
     }
-    void attribute(std::string_view, std::string_view) {}
-    void text(std::string_view) {}
-    void endElement() {}
+    void attribute(std::string_view name, std::string_view raw) {
+        if (m_inRecord) {
+            m_records.m_attributes.push_back({spanOf(name), spanOf(raw)});
+        }
+    }
+    void text(std::string_view raw) {
+        if (m_inRecord) {
+            m_records.m_places.back().text = spanOf(raw);
+        }
+    }
+    void endElement() { m_inRecord = false; }
 
 private:
+    Span spanOf(std::string_view piece) const {
+        return {static_cast<std::uint32_t>(piece.data() - m_source),
+                static_cast<std::uint32_t>(piece.size())};
+    }
+
+    const char* m_source;
     std::string_view m_tag;
-    std::vector<std::uint32_t>& m_starts;
-    Encoding& m_encoding;
+    XmlRecords& m_records;
     std::string m_version;
     bool m_belowTop = false;
-};
-
-// Takes one start tag's attributes and text as they stand in the source.
-class XmlRecords::Reader {
-public:
-    explicit Reader(XmlRecord& record) : m_record(record) {}
-
-    void declarationAttribute(std::string_view, std::string_view) {}
-    void startElement(std::string_view, std::size_t) {}
-    void attribute(std::string_view name, std::string_view raw) {
-        m_record.attributes.push_back({name, raw});
-    }
-    void text(std::string_view raw) { m_record.text = raw; }
-    void endElement() {}
-
-private:
-    XmlRecord& m_record;
+    bool m_inRecord = false; // the last start tag read is a record's
 };
 
 XmlResult XmlRecords::open(std::string text, std::string_view tag) {
@@ -65,7 +64,7 @@ XmlResult XmlRecords::open(std::string text, std::string_view tag) {
     m_source = std::move(text);
     XmlResult result;
     try {
-        Finder finder(tag, m_starts, m_encoding);
+        Finder finder(m_source, tag, *this);
         XmlScanner<Finder> scanner(m_source, finder);
         result.status = scanner.parse();
         if (!result.ok()) {
@@ -82,19 +81,22 @@ XmlResult XmlRecords::open(std::string text, std::string_view tag) {
 
 void XmlRecords::clear() {
     m_source = std::string();
-    m_starts = std::vector<std::uint32_t>();
+    m_places = std::vector<RecordPlace>();
+    m_attributes = std::vector<AttributePlace>();
     m_encoding = EncodingIso;
     m_record = XmlRecord{};
     m_decoded = std::string();
 }
 
 const XmlRecord& XmlRecords::read(std::size_t index) {
-    m_record.text = {};
+    const RecordPlace& place = m_places[index];
+    const std::size_t lastAttribute =
+        index + 1 < m_places.size() ? m_places[index + 1].firstAttribute : m_attributes.size();
+    m_record.text = view(place.text);
     m_record.attributes.clear();
-    Reader reader(m_record);
-    XmlScanner<Reader> scanner(m_source, reader);
-    [[maybe_unused]] const int status = scanner.readStartTagAt(m_starts[index]);
-    assert(status == xmlstatus::kOk);
+    for (std::size_t at = place.firstAttribute; at < lastAttribute; ++at) {
+        m_record.attributes.push_back({view(m_attributes[at].name), view(m_attributes[at].value)});
+    }
     // Decoding never lengthens a value, so room for all of them as they stand is enough, and
     // the buffer does not move while values are written to it.
     std::size_t room = m_record.text.size();

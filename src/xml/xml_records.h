@@ -2,8 +2,8 @@
 
 // The elements of one name in a document, read one at a time without building a tree: for
 // walking documents of many thousands of records. Opening checks the whole document as
-// XmlCtlDocument::ParseText does and only remembers where each element of the name begins;
-// reading one takes its attributes and text from the source again.
+// XmlCtlDocument::ParseText does and remembers where the attributes and text of each element of
+// the name stand in the source; reading one decodes them from there.
 
 #include "xml/xml_document.h"
 
@@ -36,7 +36,7 @@ public:
     // Forgets the source and the elements.
     void clear();
 
-    std::size_t size() const { return m_starts.size(); }
+    std::size_t size() const { return m_places.size(); }
     // The element at index (below size()), its values decoded as the tree decodes them.
     const XmlRecord& read(std::size_t index);
 
@@ -44,10 +44,26 @@ public:
 
 private:
     class Finder;
-    class Reader;
+
+    // A piece of m_source.
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    struct AttributePlace {
+        Span name;
+        Span value;
+    };
+    struct RecordPlace {
+        std::uint32_t firstAttribute = 0; // index into m_attributes
+        Span text;
+    };
+
+    std::string_view view(Span span) const { return {m_source.data() + span.offset, span.length}; }
 
     std::string m_source;
-    std::vector<std::uint32_t> m_starts; // offsets of the elements' "<"
+    std::vector<RecordPlace> m_places;        // in document order
+    std::vector<AttributePlace> m_attributes; // of all records, in document order
     Encoding m_encoding = EncodingIso;
     XmlRecord m_record;
     std::string m_decoded; // the values of m_record that needed decoding

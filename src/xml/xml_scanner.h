@@ -2,12 +2,12 @@
 
 // The dialect's reader, apart from what is made of what it reads: it checks the source piece by
 // piece and hands declaration attributes, elements, attributes and texts to a handler, which
-// builds a tree (XmlParser) or only notes where the elements it looks for begin (XmlRecords).
+// builds a tree (XmlParser) or only notes where the elements it looks for stand (XmlRecords).
 // Values reach the handler as they stand in the source; decoding them is the handler's business.
 //
 // A handler provides:
 //   void declarationAttribute(std::string_view name, std::string_view raw);
-//   void startElement(std::string_view name, std::size_t offset); // offset of the "<"
+//   void startElement(std::string_view name);
 //   void attribute(std::string_view name, std::string_view raw);
 //   void text(std::string_view raw); // never empty
 //   void endElement();
@@ -45,14 +45,6 @@ public:
         }
         skipSpace();
         return m_pos >= m_end ? xmlstatus::kOk : xmlstatus::kUnexpectedChar;
-    }
-
-    // Reads again the start tag at offset and the text after it, handing them over as parse()
-    // did; offset must be one parse() gave to startElement for the same source.
-    int readStartTagAt(std::size_t offset) {
-        m_pos = m_begin + offset;
-        bool open = false;
-        return readStartTag(open);
     }
 
     std::size_t offset() const { return static_cast<std::size_t>(m_pos - m_begin); }
@@ -155,13 +147,12 @@ private:
         if (peek() != '<') {
             return xmlstatus::kOpenBracketExpected;
         }
-        const std::size_t tagOffset = offset();
         ++m_pos;
         m_name = readName();
         if (m_name.empty()) {
             return xmlstatus::kBadTagName;
         }
-        m_handler.startElement(m_name, tagOffset);
+        m_handler.startElement(m_name);
         if (const int status = readAttributes(); status != xmlstatus::kOk) {
             return status;
         }

@@ -58,6 +58,10 @@ TEST(XmlRecords, ReadEveryElementOfTheTagAsTheTreeHasIt) {
          "r",
          {"v=\xE4"
           "A;|\x80"}},
+        // Attributes and text stay with their own record when records nest directly.
+        {"<?xml ?><d><r a = \"1\">t<r b=\"2\"/><r>u</r></r><x c=\"3\">v</x></d>",
+         "r",
+         {"a=1;|t", "b=2;|", "|u"}},
         {"<?xml ?><d><x/></d>", "r", {}},
         {"<?xml ?><d><x/></d>", "", {}},
     };
