@@ -36,9 +36,18 @@ inline bool isSpace(char c) {
     return byte >= 0x01 && byte <= 0x20;
 }
 
-// The first byte from at on that may not stand in a value (rawInValue), or end. Values make up
-// most of a document's bytes, so sixteen of them are tested at a time where the processor can.
-inline const char* skipRawInValue(const char* at, const char* end) {
+// Whether a byte of a value may need decoding: "&" begins a reference, a byte above 0x7F is part
+// of a character when the document is UTF-8.
+inline bool mayNeedDecoding(char c) {
+    return c == '&' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The first byte from at on that may not stand in a value (rawInValue), or end. plain tells
+// whether none of the bytes passed may need decoding, so that the value need not be read again
+// to find out. Values make up most of a document's bytes, so sixteen of them are tested at a
+// time where the processor can.
+inline const char* skipRawInValue(const char* at, const char* end, bool& plain) {
+    plain = true;
 #if defined(__SSE2__)
     const __m128i lastControl = _mm_set1_epi8(0x1F);
     const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
@@ -49,13 +58,20 @@ inline const char* skipRawInValue(const char* at, const char* end) {
         stop = _mm_or_si128(stop, _mm_or_si128(is(bytes, '<'), is(bytes, '>')));
         stop = _mm_or_si128(stop, _mm_or_si128(is(bytes, '`'), is(bytes, '|')));
         stop = _mm_or_si128(stop, _mm_or_si128(is(bytes, '~'), is(bytes, '\x7F')));
-        if (const int mask = _mm_movemask_epi8(stop); mask != 0) {
-            return at + std::countr_zero(static_cast<unsigned>(mask));
+        // The top bit of each byte: set for "&" by the comparison, for high bytes by themselves.
+        auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(bytes, '&'), bytes)));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stop)); mask != 0) {
+            const int passed = std::countr_zero(mask);
+            marks &= (1u << passed) - 1;
+            plain = plain && marks == 0;
+            return at + passed;
         }
+        plain = plain && marks == 0;
         at += 16;
     }
 #endif
     while (at < end && rawInValue(*at)) {
+        plain = plain && !mayNeedDecoding(*at);
         ++at;
     }
     return at;

@@ -39,10 +39,10 @@ void XmlParser::startElement(std::string_view name) {
     m_current->m_name = viewed(name);
 }
 
-void XmlParser::attribute(std::string_view name, std::string_view raw) {
+void XmlParser::attribute(std::string_view name, std::string_view raw, bool plain) {
     XmlCtlAttribute& attr = m_current->appendAttribute();
     attr.m_name = viewed(name);
-    attr.m_value = decode(raw);
+    attr.m_value = plain ? viewed(raw) : decode(raw);
 }
 
 void XmlParser::text(std::string_view raw) {

@@ -28,7 +28,7 @@ private:
     friend class XmlScanner<XmlParser>;
     void declarationAttribute(std::string_view name, std::string_view raw);
     void startElement(std::string_view name);
-    void attribute(std::string_view name, std::string_view raw);
+    void attribute(std::string_view name, std::string_view raw, bool plain);
     void text(std::string_view raw);
     void endElement();
     XmlString decode(std::string_view raw);

@@ -28,9 +28,11 @@ public:
         }
         m_belowTop = true;
     }
-    void attribute(std::string_view name, std::string_view raw) {
+    void attribute(std::string_view name, std::string_view raw, bool plain) {
         if (m_inRecord) {
-            m_records.m_attributes.push_back({spanOf(name), spanOf(raw)});
+            const Span nameSpan = spanOf(name);
+            m_records.m_attributes.push_back(
+                {nameSpan.offset, nameSpan.length, plain ? 1u : 0u, spanOf(raw)});
         }
     }
     void text(std::string_view raw) {
@@ -57,8 +59,8 @@ private:
 XmlResult XmlRecords::open(std::string text, std::string_view tag) {
     clear();
     text.resize(std::min(text.size(), text.find('\0')));
-    // Offsets are kept in 32 bits, as the tree keeps its lengths.
-    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    // Offsets are kept in 32 bits, as the tree keeps its lengths, names' lengths in 31.
+    if (text.size() > std::numeric_limits<std::int32_t>::max()) {
         return XmlResult{xmlstatus::kAllocMemory, 0, 0};
     }
     m_source = std::move(text);
@@ -92,31 +94,32 @@ const XmlRecord& XmlRecords::read(std::size_t index) {
     const RecordPlace& place = m_places[index];
     const std::size_t lastAttribute =
         index + 1 < m_places.size() ? m_places[index + 1].firstAttribute : m_attributes.size();
-    m_record.text = view(place.text);
-    m_record.attributes.clear();
-    for (std::size_t at = place.firstAttribute; at < lastAttribute; ++at) {
-        m_record.attributes.push_back({view(m_attributes[at].name), view(m_attributes[at].value)});
-    }
     // Decoding never lengthens a value, so room for all of them as they stand is enough, and
     // the buffer does not move while values are written to it.
-    std::size_t room = m_record.text.size();
-    for (const XmlRecordAttribute& attribute : m_record.attributes) {
-        room += attribute.value.size();
+    std::size_t room = place.text.length;
+    for (std::size_t at = place.firstAttribute; at < lastAttribute; ++at) {
+        room += m_attributes[at].value.length;
     }
     if (m_decoded.size() < room) {
         m_decoded.resize(room);
     }
     char* out = m_decoded.data();
-    const auto decode = [&](std::string_view& value) {
-        if (xmlNeedsDecoding(value, m_encoding)) {
-            const std::size_t length = xmlDecode(value, m_encoding, out);
-            value = std::string_view(out, length);
-            out += length;
+    const auto decoded = [&](std::string_view raw) {
+        if (!xmlNeedsDecoding(raw, m_encoding)) {
+            return raw;
         }
+        const std::string_view value(out, xmlDecode(raw, m_encoding, out));
+        out += value.size();
+        return value;
     };
-    decode(m_record.text);
-    for (XmlRecordAttribute& attribute : m_record.attributes) {
-        decode(attribute.value);
+    m_record.text = decoded(view(place.text));
+    m_record.attributes.clear();
+    for (std::size_t at = place.firstAttribute; at < lastAttribute; ++at) {
+        const AttributePlace& attribute = m_attributes[at];
+        const std::string_view raw = view(attribute.value);
+        m_record.attributes.push_back(
+            {{m_source.data() + attribute.nameOffset, attribute.nameLength},
+             attribute.plain ? raw : decoded(raw)});
     }
     return m_record;
 }

@@ -51,7 +51,9 @@ private:
         std::uint32_t length = 0;
     };
     struct AttributePlace {
-        Span name;
+        std::uint32_t nameOffset = 0;
+        std::uint32_t nameLength : 31 = 0;
+        std::uint32_t plain : 1 = 0; // nothing in the value to decode
         Span value;
     };
     struct RecordPlace {

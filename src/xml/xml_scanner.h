@@ -8,7 +8,8 @@
 // A handler provides:
 //   void declarationAttribute(std::string_view name, std::string_view raw);
 //   void startElement(std::string_view name);
-//   void attribute(std::string_view name, std::string_view raw);
+//   void attribute(std::string_view name, std::string_view raw, bool plain); // plain: nothing
+//                                                                          // in raw to decode
 //   void text(std::string_view raw); // never empty
 //   void endElement();
 
@@ -69,7 +70,7 @@ private:
         return std::string_view(start, static_cast<std::size_t>(m_pos - start));
     }
 
-    int readAttribute(std::string_view& name, std::string_view& value) {
+    int readAttribute(std::string_view& name, std::string_view& value, bool& plain) {
         name = readName();
         if (name.empty()) {
             return xmlstatus::kBadAttrName;
@@ -84,7 +85,7 @@ private:
             return xmlstatus::kQuoteExpected;
         }
         const char* start = ++m_pos;
-        m_pos = xmlchars::skipRawInValue(m_pos, m_end);
+        m_pos = xmlchars::skipRawInValue(m_pos, m_end, plain);
         if (peek() != '"') {
             return xmlstatus::kQuoteExpected;
         }
@@ -103,7 +104,8 @@ private:
         while (m_pos < m_end && xmlchars::startsName(*m_pos)) {
             std::string_view name;
             std::string_view value;
-            if (const int status = readAttribute(name, value); status != xmlstatus::kOk) {
+            bool plain = false;
+            if (const int status = readAttribute(name, value, plain); status != xmlstatus::kOk) {
                 return status;
             }
             m_handler.declarationAttribute(name, value);
@@ -129,10 +131,11 @@ private:
             }
             std::string_view name;
             std::string_view value;
-            if (const int status = readAttribute(name, value); status != xmlstatus::kOk) {
+            bool plain = false;
+            if (const int status = readAttribute(name, value, plain); status != xmlstatus::kOk) {
                 return status;
             }
-            m_handler.attribute(name, value);
+            m_handler.attribute(name, value, plain);
             // Attributes must be separated by whitespace; without it the list ends here and the
             // start tag's end check reports the stray attribute.
             if (!(m_pos < m_end && xmlchars::isSpace(*m_pos))) {

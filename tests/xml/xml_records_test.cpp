@@ -84,18 +84,35 @@ TEST(XmlRecords, TextEndsAtTheFirstNulByteAndFailuresLeaveNoRecords) {
     EXPECT_EQ(records.size(), 0u);
 }
 
-TEST(XmlChars, ValueScanStopsWhereTheByteTableDoes) {
-    // Every byte at every place of a run long enough for the scan's wide steps and its tail.
+TEST(XmlChars, ValueScanStopsWhereTheByteTableDoesAndSeesWhatNeedsDecoding) {
+    // Every byte at every place of a run long enough for the scan's wide steps and its tail, with
+    // an "&" right after it that only counts when the scan passes it.
     for (int byte = 0; byte < 256; ++byte) {
         for (std::size_t at = 0; at < 40; ++at) {
             std::string run(48, 'v');
             run[at] = static_cast<char>(byte);
-            const char* stop = xmlchars::skipRawInValue(run.data(), run.data() + run.size());
-            const std::size_t expected = xmlchars::rawInValue(run[at]) ? run.size() : at;
-            ASSERT_EQ(static_cast<std::size_t>(stop - run.data()), expected)
+            run[at + 1] = '&';
+            bool plain = false;
+            const char* stop = xmlchars::skipRawInValue(run.data(), run.data() + run.size(), plain);
+            const bool passes = xmlchars::rawInValue(run[at]);
+            ASSERT_EQ(static_cast<std::size_t>(stop - run.data()), passes ? run.size() : at)
                 << "byte " << byte << " at " << at;
+            ASSERT_EQ(plain, !passes) << "byte " << byte << " at " << at;
         }
     }
+    for (const char c : {'&', '\x80', '\xFF'}) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::string run(48, 'v');
+            run[at] = c;
+            bool plain = true;
+            xmlchars::skipRawInValue(run.data(), run.data() + run.size(), plain);
+            ASSERT_FALSE(plain) << "byte " << int(static_cast<unsigned char>(c)) << " at " << at;
+        }
+    }
+    bool plain = false;
+    const std::string_view clean = "a value of more than sixteen bytes, all plain";
+    xmlchars::skipRawInValue(clean.data(), clean.data() + clean.size(), plain);
+    EXPECT_TRUE(plain);
 }
 
 } // namespace
