@@ -97,8 +97,9 @@ TEST_F(ExecuteWindowTest, ShowsEachRunningWorkersProgressAndDropsItWhenItEnds) {
     EXPECT_EQ(files[0]->value(), files[0]->maximum());
     EXPECT_EQ(files[1]->maximum(), 0) << "busy while files are being collected";
     EXPECT_EQ(files[2]->value() * 4, files[2]->maximum());
-    EXPECT_FALSE(bytes[0]->isVisible());
-    EXPECT_TRUE(bytes[2]->isVisible());
+    // A row shows a moment after it was made; whether it hides its bytes bar is known at once.
+    EXPECT_TRUE(bytes[0]->isHidden());
+    EXPECT_FALSE(bytes[2]->isHidden());
     EXPECT_EQ(bytes[2]->value() * 4, bytes[2]->maximum());
 
     ui.progress({2, "Liste", {}, true});
