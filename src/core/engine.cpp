@@ -36,6 +36,8 @@ void Engine::indexJob() {
         m_runs[&link->fromObject()].outgoing.push_back(link.get());
     }
     m_forecasts.assign(m_events.size(), Forecast{});
+    m_refused.clear();
+    m_waitingBehindRefusals = 0;
 }
 
 bool Engine::prepare() {
@@ -55,19 +57,25 @@ bool Engine::prepare() {
 
 int Engine::step() {
     try {
+        forgetRefusals();
         if (pollEvents() == kEndRun) {
             return kEndRun;
         }
         RunTokenList& tokens = m_job.tokens();
         int progress = 0;
+        m_finished.clear();
         // Tokens appended on the way are advanced in the same pass. Once a pending token is
         // refused, the tokens behind it waiting for the same object are passed over: the
-        // object's running token comes before them, so nothing later in the pass frees it. (A
-        // record source feeding a slow action queues a token per record.)
-        const OBJECT* refused = nullptr;
+        // object's running token comes before them, so nothing later in the pass frees it. A
+        // record source feeding a slow action queues a token per record; once every token left
+        // waits for such an object, the pass ends without visiting them one by one.
         for (std::size_t index = 0; index < tokens.size(); ++index) {
+            if (tokens.size() - index == m_waitingBehindRefusals) {
+                break;
+            }
             RUNTOKEN& token = tokens[index];
-            if (token.state == TokenState::Pending && token.object == refused) {
+            if (token.state == TokenState::Pending && runOf(*token.object).refused) {
+                --m_waitingBehindRefusals;
                 continue;
             }
             const int result = advance(token);
@@ -75,17 +83,36 @@ int Engine::step() {
                 return kEndRun;
             }
             if (token.state == TokenState::Pending) {
-                refused = token.object;
+                refuse(*token.object);
+            } else if (token.state == TokenState::Done) {
+                m_finished.push_back(index);
             }
             progress += result;
         }
-        tokens.removeDone();
+        tokens.remove(m_finished);
         return progress;
     } catch (const std::bad_alloc&) {
+        m_job.tokens().removeDone();
         m_outOfMemory = true;
         m_job.runContext()->ui.errorBox(BoxKind::Error, "AllocMemory");
         return kEndRun;
     }
+}
+
+void Engine::refuse(const OBJECT& object) {
+    ObjectRun& run = runOf(object);
+    run.refused = true;
+    m_refused.push_back(&object);
+    // Its other pending tokens all lie further on: the refused one was the first of them.
+    m_waitingBehindRefusals += run.pending - 1;
+}
+
+void Engine::forgetRefusals() {
+    for (const OBJECT* object : m_refused) {
+        runOf(*object).refused = false;
+    }
+    m_refused.clear();
+    m_waitingBehindRefusals = 0;
 }
 
 Engine::ObjectRun& Engine::runOf(const OBJECT& object) {
@@ -128,6 +155,7 @@ int Engine::startPending(RUNTOKEN& token) {
         return kEndRun;
     }
     run.busy = true;
+    --run.pending;
     object.Start(token.variables);
     token.state = TokenState::Started;
     return 1;
@@ -173,14 +201,13 @@ int Engine::followLinks(OBJECT& object, VARLIST& variables, bool consume) {
         return 0;
     }
     try {
-        RunTokenList& tokens = m_job.tokens();
         const LINK* pending = nullptr;
         for (const LINK* link : outgoing) {
             if (!link->active() || (chosen != 0 && link->from().id() != chosen)) {
                 continue;
             }
             if (pending != nullptr) {
-                tokens.append(pending->toObject(), variables);
+                appendToken(pending->toObject(), variables);
             }
             pending = link;
         }
@@ -188,15 +215,25 @@ int Engine::followLinks(OBJECT& object, VARLIST& variables, bool consume) {
             return 0;
         }
         if (consume) {
-            tokens.append(pending->toObject(), std::move(variables));
+            appendToken(pending->toObject(), std::move(variables));
         } else {
-            tokens.append(pending->toObject(), variables);
+            appendToken(pending->toObject(), variables);
         }
         return 0;
     } catch (const std::bad_alloc&) {
         m_outOfMemory = true;
         m_job.runContext()->ui.errorBox(BoxKind::Error, "AllocMemory");
         return kEndRun;
+    }
+}
+
+template <class Variables>
+void Engine::appendToken(OBJECT& object, Variables&& variables) {
+    m_job.tokens().append(object, std::forward<Variables>(variables));
+    ObjectRun& run = runOf(object);
+    ++run.pending;
+    if (run.refused) {
+        ++m_waitingBehindRefusals;
     }
 }
 

@@ -69,6 +69,12 @@ private:
     std::optional<Instant> nextFiringOf(std::size_t event, Instant now) const;
     int pollEvents();
     int advance(RUNTOKEN& token);
+    // Appends a pending token for object (see RunTokenList::append) and counts it.
+    template <class Variables>
+    void appendToken(OBJECT& object, Variables&& variables);
+    // Notes that object refused a pending token in this pass.
+    void refuse(const OBJECT& object);
+    void forgetRefusals();
     int startPending(RUNTOKEN& token);
     int checkStarted(RUNTOKEN& token);
     // Tells the run context's flowEnded hook, when there is one.
@@ -84,6 +90,10 @@ private:
         // From the start by a token until that token is done: an object that delivers records
         // or whose finish has not been collected yet must not be restarted by another token.
         bool busy = false;
+        // Its tokens in state Pending.
+        std::size_t pending = 0;
+        // It refused a pending token in the current pass.
+        bool refused = false;
     };
     ObjectRun& runOf(const OBJECT& object);
 
@@ -98,6 +108,12 @@ private:
     };
     mutable std::vector<Forecast> m_forecasts;
     std::unordered_map<const OBJECT*, ObjectRun> m_runs;
+    // The objects that refused a token in the current pass, and how many pending tokens of
+    // theirs the pass has not passed over yet.
+    std::vector<const OBJECT*> m_refused;
+    std::size_t m_waitingBehindRefusals = 0;
+    // The positions of the tokens that finished in the current pass.
+    std::vector<std::size_t> m_finished;
     // Shared by every event that fires in one step; emptied before each step.
     VARLIST m_eventStore;
     bool m_prepared = false;

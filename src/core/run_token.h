@@ -44,6 +44,9 @@ public:
 
     // Removes every token in state Done, keeping the order of the others. Linear in size().
     void removeDone();
+    // Removes the tokens at positions (ascending; each token in state Done), keeping the order
+    // of the others, without looking at the others.
+    void remove(const std::vector<std::size_t>& positions);
     // Destroys every token whatever its state.
     void clear();
 

@@ -50,6 +50,23 @@ RUNTOKEN& RunTokenList::append(OBJECT& object, VARLIST&& variables) {
     return *m_tokens.back();
 }
 
+void RunTokenList::remove(const std::vector<std::size_t>& positions) {
+    if (positions.empty()) {
+        return;
+    }
+    auto kept = m_tokens.begin() + static_cast<std::ptrdiff_t>(positions.front());
+    auto next = positions.begin();
+    for (std::size_t index = positions.front(); index < m_tokens.size(); ++index) {
+        if (next != positions.end() && *next == index) {
+            recycle(m_tokens[index]);
+            ++next;
+        } else {
+            *kept++ = std::move(m_tokens[index]);
+        }
+    }
+    m_tokens.erase(kept, m_tokens.end());
+}
+
 void RunTokenList::removeDone() {
     auto kept = m_tokens.begin();
     for (auto& token : m_tokens) {

@@ -2,6 +2,7 @@
 #include "platform/cp1252.h"
 #include "support/temporary_folder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -199,6 +200,33 @@ TEST(Engine, ASecondTokenWaitsUntilTheObjectIsDone) {
     EXPECT_EQ(busyLines,
               (Lines{"Busy ExecBegin", "Busy ExecEnd Ok", "Busy ExecBegin", "Busy ExecEnd Ok"}));
     EXPECT_EQ(t.variablesOf("Busy", "ExecEnd"), (Lines{"Path=\"XBusy\"", "Path=\"YBusy\""}));
+}
+
+// Records queue up for an object that is busy with an earlier one; they start in their order,
+// and a flow whose tokens come after them in the queue is not held up by them.
+TEST(Engine, QueuedRecordsKeepTheirOrderAndHoldUpNoOtherFlow) {
+    TestRun t;
+    t.run.setInfoLevel(1);
+    auto& start = t.add(kOnce, "Start");
+    auto& multi = t.add(kMulti, "Multi");
+    auto& busy = t.add(kBusy, "Busy");
+    t.link(start, multi);
+    t.link(multi, busy);
+    OBJECT* previous = &start;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        auto& next = t.add(kPass, name);
+        t.link(*previous, next);
+        previous = &next;
+    }
+    ASSERT_TRUE(t.start());
+    t.settle();
+    EXPECT_EQ(t.variablesOf("Busy", "ExecBegin"), (Lines{"Record=1", "Record=2", "Record=3"}));
+    const Lines lines = t.lines();
+    const auto flowEnd = std::ranges::find(lines, "D ExecEnd Ok");
+    const auto lastRecord = std::ranges::find_end(lines, Lines{"Busy ExecBegin"});
+    ASSERT_NE(flowEnd, lines.end());
+    EXPECT_LT(flowEnd, lastRecord.begin()) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(t.run.idle());
 }
 
 TEST(Engine, SingleSteppingFollowsABreakPointUntilTheLevelChanges) {
