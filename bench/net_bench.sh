@@ -5,7 +5,8 @@
 #   1,000 HTTP GETs of a 1 KiB page      vs  a libcurl loop reusing one handle (http_get_loop)
 # Each part runs both sides after a warm-up in alternating rounds, so that a change of load
 # on the machine hits both alike. It reports the median and the range of each side, in seconds,
-# and the median and range of the ratio action / reference of each round.
+# and the median and range of the ratio action / reference of each round, by wall time and by
+# CPU time, and the machine's load.
 #   bench/net_bench.sh BUILD-DIR        (ravelin-cli and http_get_loop in BUILD-DIR/bin; use a
 #                                        Release build with -DRAVELIN_BENCH=ON)
 # NET_BENCH_PARTS picks parts ("smtp pop3 http", the default); NET_BENCH_MB and NET_BENCH_COUNT
@@ -34,31 +35,40 @@ trap cleanup EXIT
 free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 wait_port() { for _ in $(seq 100); do (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null && return; sleep 0.1; done; }
 wanted() { [[ " $parts " == *" $1 "* ]]; }
-# seconds COMMAND...: the wall time of one run of the command; a failed run ends the benchmark.
+# seconds COMMAND...: the wall time of one run of the command and its CPU time (user and system,
+# less sensitive to other load on the machine), in seconds; a failed run ends the benchmark. Call
+# it in a subshell of its own, whose children are only this command.
 seconds() {
     local start=$EPOCHREALTIME
     if ! "$@" > /dev/null 2>&1; then
         echo "failed: $*" >&2
         exit 1
     fi
-    echo "$EPOCHREALTIME - $start" | bc -l
+    local wall; wall=$(echo "$EPOCHREALTIME - $start" | bc -l)
+    # A builtin in a pipe or a substitution would run in a process of its own, without children.
+    times > "$work/times"
+    echo "$wall $(awk 'NR == 2 { gsub(/[ms]/, " "); print $1 * 60 + $2 + $3 * 60 + $4 }' "$work/times")"
 }
 # compare LABEL ACTION REFERENCE: runs the two functions in alternating rounds after a warm-up
-# and reports both sides and their ratio.
+# and reports both sides and their ratio, by wall time and by CPU time.
 compare() {
     local label=$1 action=$2 reference=$3 times=()
-    for _ in $(seq "$warmup"); do seconds "$action" > /dev/null; seconds "$reference" > /dev/null; done
+    for _ in $(seq "$warmup"); do (seconds "$action") > /dev/null; (seconds "$reference") > /dev/null; done
     for _ in $(seq "$rounds"); do times+=("$(seconds "$action") $(seconds "$reference")"); done
     printf '%s\n' "${times[@]}" | /usr/bin/python3 -c '
 import statistics, sys
-pairs = [tuple(map(float, line.split())) for line in sys.stdin]
+rounds = [list(map(float, line.split())) for line in sys.stdin]
 def show(values, unit, digits=3):
     form = "%%7.%df%%s (%%.%df-%%.%df)" % (digits, digits, digits)
     return form % (statistics.median(values), unit, min(values), max(values))
-action, reference = [a for a, _ in pairs], [r for _, r in pairs]
-ratios = [a / r for a, r in pairs]
-print("%-34s action %s  reference %s  ratio %s  %d rounds" % (sys.argv[1], show(action, "s"),
-      show(reference, "s"), show(ratios, "", 2), len(pairs)))' "$label"
+for title, column in (("wall", 0), ("CPU ", 1)):
+    action = [r[column] for r in rounds]
+    reference = [r[column + 2] for r in rounds]
+    ratios = [a / b for a, b in zip(action, reference) if b > 0]
+    label = sys.argv[1] if column == 0 else ""
+    print("%-30s %s  action %s  reference %s  ratio %s" % (label, title, show(action, "s"),
+          show(reference, "s"), show(ratios, "", 2)))
+print("%-30s %d rounds; load average %s" % ("", len(rounds), open("/proc/loadavg").read().split()[0]))' "$label"
 }
 
 job_header() {
@@ -170,6 +180,6 @@ if wanted http; then
     }
     cpu_before=$(server_cpu); start=$EPOCHREALTIME
     compare "$count GETs of 1 KiB (HTTP)" get_action get_reference
-    printf '%-34s busy %.0f%% of the time\n' "  the HTTP server" \
+    printf '%-30s the HTTP server was busy %.0f%% of the time\n' "" \
         "$(echo "($(server_cpu) - $cpu_before) * 100 / ($EPOCHREALTIME - $start)" | bc -l)"
 fi
