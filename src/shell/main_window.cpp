@@ -2,6 +2,7 @@
 
 #include "admin/admin_window.h"
 #include "admin/model/folder_places.h"
+#include "core/language_choice.h"
 #include "dialogs/gui_kinds.h"
 #include "editor/job_editor.h"
 #include "objects/kind_registry.h"
@@ -326,8 +327,7 @@ bool MainWindow::switchLanguage(int code) {
     if (ExecuteWindow::openCount() > 0) {
         return false;
     }
-    m_env.settings().writeLong("Settings", "ApplicationLanguage", code);
-    m_env.settings().writeLong("Settings", "ServerLanguage", code, Hive::Machine);
+    storeLanguageChoice(m_env.settings(), code);
     m_env.loadLanguage(code);
     retranslate();
     return true;

@@ -1,6 +1,7 @@
 #include "widgets/shell_environment.h"
 
 #include "admin/model/folder_places.h"
+#include "core/language_choice.h"
 #include "objects/kind_registry.h"
 #include "servicepicker/service_picker.h"
 #include "widgets/qt_text.h"
@@ -27,7 +28,7 @@ ShellEnvironment::ShellEnvironment(std::filesystem::path programDir, Branding br
       m_settings(std::move(settings)),
       m_globals(m_clock, identityOf(m_branding), processEnvironment()),
       m_ui(m_catalogue, m_branding.windowTitle) {
-    loadLanguage(static_cast<int>(m_settings.readLong("Settings", "ApplicationLanguage", 0)));
+    loadLanguage(startLanguage(m_settings));
 }
 
 const KindTable& ShellEnvironment::kinds() const {

@@ -23,8 +23,9 @@ class KindTable;
 
 class ShellEnvironment {
 public:
-    // programDir is where the catalogues and resource-string tables are installed. Reads the
-    // language from "Settings"/"ApplicationLanguage" and loads its catalogue; never fails.
+    // programDir is where the catalogues and resource-string tables are installed. Loads the
+    // catalogue of the chosen language ("Settings"/"ApplicationLanguage", the user's before the
+    // machine's) or, while none is chosen, the locale's; never fails.
     ShellEnvironment(std::filesystem::path programDir, Branding branding, SettingsStore settings);
     ShellEnvironment(const ShellEnvironment&) = delete;
     ShellEnvironment& operator=(const ShellEnvironment&) = delete;
@@ -37,7 +38,7 @@ public:
     GlobalVariables& globals() { return m_globals; }
     const Clock& clock() const { return m_clock; }
     const KindTable& kinds() const;
-    // The language code as stored (0 for a fresh installation, meaning German).
+    // The language code in use: the chosen one, or the locale's while none is chosen.
     int languageCode() const { return m_languageCode; }
 
     // Loads the catalogue and resource strings of code, and Qt's own texts (the standard buttons
