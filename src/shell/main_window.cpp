@@ -11,6 +11,7 @@
 #include "shell/execute_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/user_guide.h"
+#include "shell/user_guide_window.h"
 #include "uibars/command_bar.h"
 #include "uibars/status_fields.h"
 #include "widgets/file_chooser.h"
@@ -20,12 +21,10 @@
 #include "widgets/shell_strings.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 
@@ -168,6 +167,9 @@ void MainWindow::retranslate() {
         action->setStatusTip(m_env.text(tipString(id)));
     }
     m_tools->refreshTips();
+    if (m_guide != nullptr) {
+        m_guide->retranslate();
+    }
     for (QMdiSubWindow* child : m_mdi->subWindowList()) {
         if (auto* admin = qobject_cast<AdminWindow*>(child->widget())) {
             admin->retranslate();
@@ -363,9 +365,18 @@ void MainWindow::showSettings() {
 }
 
 void MainWindow::showHelp() {
-    if (const auto guide = findUserGuide(m_env.programDir())) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(guide->string())));
+    if (m_guide == nullptr) {
+        const auto guide = findUserGuide(m_env.programDir());
+        if (!guide) {
+            m_env.ui().errorBox(BoxKind::Error, "UserGuideMissing",
+                                {cp1252FromPath(m_env.programDir() / "doc")});
+            return;
+        }
+        m_guide = new UserGuideWindow(m_env, *guide, this);
     }
+    m_guide->show();
+    m_guide->raise();
+    m_guide->activateWindow();
 }
 
 void MainWindow::showAbout() {

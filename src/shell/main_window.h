@@ -8,6 +8,7 @@
 #include "shell/frame_commands.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -20,6 +21,7 @@ namespace ravelin {
 
 class AdminWindow;
 class ShellEnvironment;
+class UserGuideWindow;
 
 namespace uibars {
 class CommandBar;
@@ -99,6 +101,8 @@ private:
     uibars::CommandBar* m_tools = nullptr;
     uibars::StatusFields* m_status = nullptr;
     QMenu* m_recent = nullptr;
+    // The user guide's window once opened; closing it only hides it.
+    QPointer<UserGuideWindow> m_guide;
     // Whether children open maximised: the last state the user gave the active child.
     bool m_childrenMaximized = true;
     std::vector<std::pair<QMenu*, int>> m_menus;           // menu and its caption's string

@@ -51,4 +51,9 @@ inline constexpr int kAboutSummary = 14302;
 inline constexpr int kAboutLicence = 14303;
 inline constexpr int kUserGuideLink = 14304;
 
+// User guide window.
+inline constexpr int kGuideBack = 14305;
+inline constexpr int kGuideForward = 14306;
+inline constexpr int kGuideContents = 14307;
+
 } // namespace ravelin::shellstring

@@ -36,6 +36,7 @@ exec=$(sed -n 's/^Exec=//p' "$desktop")
 [[ -x $prefix/bin/${exec%% *} ]] || fail "Exec=$exec is not installed"
 grep -q "MIT License" "$prefix/share/doc/ravelin/copyright" || fail "the licence is missing"
 [[ -f $programs/doc/user-guide.html ]] || fail "the user guide is missing"
+[[ -f $programs/doc/screenshots/frame-en.png ]] || fail "the user guide's pictures are missing"
 [[ -f $programs/demo/demo.eax ]] || fail "the sample jobs are missing"
 
 missing=$(ldd "$programs/ravelin" "$programs/ravelin-cli" | grep "not found" || true)
