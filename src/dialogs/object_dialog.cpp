@@ -105,9 +105,10 @@ public:
     QSize sizeHint() const override {
         constexpr QSize kMost(1200, 600);
         const QSize content = widget() != nullptr ? widget()->sizeHint() : QSize();
-        const int bar = content.height() > kMost.height()
-                            ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
-                            : 0;
+        // Room for the bar is kept also when the content fits the most: on a short screen the
+        // dialog is opened lower than its hint, and without it the bar would push the content
+        // sideways.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         return QSize(std::min(content.width() + bar, kMost.width()),
                      std::min(content.height(), kMost.height()));
     }
@@ -129,9 +130,10 @@ ObjectDialog::ObjectDialog(QWidget* parent, OBJECT& object, const DialogContext&
     m_body = new QVBoxLayout;
     layout->addLayout(m_body, 1);
     buildVariables(controls, layout);
-    auto* scroll = new FittingScrollArea;
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    auto* area = new FittingScrollArea;
+    area->setWidget(content);
+    outer->addWidget(area, 1);
+    m_settingsArea = area;
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!object.job().readOnly());
     connect(m_buttons, &QDialogButtonBox::accepted, this, &ObjectDialog::accept);
@@ -262,6 +264,18 @@ void ObjectDialog::loadCommon() {
     if (m_createVars) {
         m_createVars->setChecked(m_object.createVars());
     }
+}
+
+void ObjectDialog::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // The concrete dialog added its settings after the area was made, and until their
+        // layout has run they ask for less room than they need: the showing would size the
+        // dialog by that and cut them.
+        m_settingsArea->widget()->layout()->activate();
+        m_settingsArea->updateGeometry();
+        layout()->invalidate();
+    }
+    QDialog::setVisible(visible);
 }
 
 void ObjectDialog::showEvent(QShowEvent* event) {

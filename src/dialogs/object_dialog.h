@@ -24,6 +24,7 @@ class QDialogButtonBox;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QShowEvent;
 class QVBoxLayout;
 class QWidget;
@@ -88,6 +89,8 @@ public:
     QComboBox* parVariablesBox() const { return m_par; }
     QDialogButtonBox* buttons() const { return m_buttons; }
 
+    void setVisible(bool visible) override;
+
 protected:
     // Arranges the tab order on the first showing (see arrangeTabOrder).
     void showEvent(QShowEvent* event) override;
@@ -125,6 +128,7 @@ private:
     OBJECT& m_object;
     DialogContext m_context;
     QVBoxLayout* m_body = nullptr;
+    QScrollArea* m_settingsArea = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
     QWidget* m_commonGroup = nullptr;
     QWidget* m_variablesGroup = nullptr;

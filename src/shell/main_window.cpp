@@ -19,14 +19,18 @@
 #include "widgets/qt_text.h"
 #include "widgets/shell_environment.h"
 #include "widgets/shell_strings.h"
+#include "widgets/window_title.h"
 
 #include <QCloseEvent>
-#include <QInputDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace ravelin {
 
@@ -63,6 +67,28 @@ QIcon buttonPicture(CommandId id) {
 
 int languageOrGerman(int code) {
     return code == 0 ? kLanguageGerman : code;
+}
+
+// The language chooser: the list of languages and OK, Cancel. The index of the chosen caption,
+// or nullopt when the user cancelled.
+std::optional<int> askLanguage(QWidget* parent, const QString& title, const QStringList& captions,
+                               int current) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    fitWindowTitle(dialog);
+    auto* languages = new QComboBox;
+    languages->addItems(captions);
+    languages->setCurrentIndex(current);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(languages);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return languages->currentIndex();
 }
 
 } // namespace
@@ -349,13 +375,11 @@ void MainWindow::chooseLanguage() {
             current = static_cast<int>(codes.size()) - 1;
         }
     }
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, m_env.text(kLanguageCaption, "Sprache"),
-                                                 QString(), captions, current, false, &ok);
-    const auto index = captions.indexOf(chosen);
-    if (ok && index >= 0 &&
-        codes[static_cast<std::size_t>(index)] != languageOrGerman(m_env.languageCode())) {
-        switchLanguage(codes[static_cast<std::size_t>(index)]);
+    const std::optional<int> index =
+        askLanguage(this, m_env.text(kLanguageCaption, "Sprache"), captions, current);
+    if (index && *index >= 0 &&
+        codes[static_cast<std::size_t>(*index)] != languageOrGerman(m_env.languageCode())) {
+        switchLanguage(codes[static_cast<std::size_t>(*index)]);
     }
 }
 

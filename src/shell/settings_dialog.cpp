@@ -2,6 +2,7 @@
 
 #include "widgets/shell_environment.h"
 #include "widgets/shell_strings.h"
+#include "widgets/window_title.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@ constexpr int kAutoLinkCaption = 14081;
 SettingsDialog::SettingsDialog(ShellEnvironment& env, QWidget* parent)
     : QDialog(parent), m_env(env) {
     setWindowTitle(env.text(shellstring::kSettingsCaption, "Einstellungen"));
+    fitWindowTitle(*this);
     m_plugAdjust =
         new QCheckBox(env.text(kPlugAdjustCaption, "Anschl\xFCsse automatisch ausrichten"));
     m_autoLink = new QCheckBox(env.text(kAutoLinkCaption, "Neue Objekte automatisch verbinden"));

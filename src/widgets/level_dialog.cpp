@@ -2,6 +2,7 @@
 
 #include "widgets/shell_environment.h"
 #include "widgets/shell_strings.h"
+#include "widgets/window_title.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@ void fillLevelBox(QComboBox& box, const ShellEnvironment& env, long level) {
 
 LevelDialog::LevelDialog(ShellEnvironment& env, QWidget* parent) : QDialog(parent) {
     setWindowTitle(env.text(shellstring::kLevelCaption));
+    fitWindowTitle(*this);
     m_level = new QComboBox;
     fillLevelBox(*m_level, env, env.settings().readLong("LastUsed", "ExecuteInfoLevel", 1));
     connect(m_level, &QComboBox::currentIndexChanged, this, [this, &env](int index) {
