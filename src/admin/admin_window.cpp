@@ -149,6 +149,9 @@ void AdminWindow::buildPanes() {
     m_tree = new QTreeWidget;
     m_tree->setObjectName(QStringLiteral("adminTree"));
     m_tree->setHeaderHidden(true);
+    // A long name widens the column and the tree scrolls sideways, rather than cutting names.
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_rightSplit = new QSplitter(Qt::Vertical);

@@ -27,6 +27,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +69,12 @@ QIcon buttonPicture(CommandId id) {
 
 int languageOrGerman(int code) {
     return code == 0 ? kLanguageGerman : code;
+}
+
+// A first start knows no size yet: two thirds of the screen, and at least 1024 x 700 where the
+// screen has room for that, so that the tree and a job are both in view.
+QSize firstStartSize(const QSize& screen) {
+    return (screen * 2 / 3).expandedTo(QSize(1024, 700)).boundedTo(screen);
 }
 
 // The language chooser: the list of languages and OK, Cancel. The index of the chosen caption,
@@ -440,8 +448,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::applyWindowSettings() {
     const SettingsStore& settings = m_env.settings();
     m_childrenMaximized = settings.readLong("Settings", "MdiWindMax", 1) != 0;
-    resize(static_cast<int>(settings.readLong("Settings", "MainWindWidth", 700)),
-           static_cast<int>(settings.readLong("Settings", "MainWindHeight", 500)));
+    const QSize stored(static_cast<int>(settings.readLong("Settings", "MainWindWidth", -1)),
+                       static_cast<int>(settings.readLong("Settings", "MainWindHeight", -1)));
+    const QRect screen = this->screen()->availableGeometry();
+    if (stored.isValid()) {
+        resize(stored);
+    } else {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                        firstStartSize(screen.size()), screen));
+    }
     if (settings.readLong("Settings", "MainWindMax", 1) != 0) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }

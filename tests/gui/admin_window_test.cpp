@@ -251,6 +251,23 @@ TEST_F(AdminWindowTest, CopiedJobPastesAsACopyAndPlainTextPastesNothing) {
         [&] { return window.tree()->currentItem() == findItem(window, "Kopie 1 von alpha"); }));
 }
 
+TEST_F(AdminWindowTest, ALongJobNameWidensTheTreeColumnInsteadOfBeingCut) {
+    const std::string name = "monthly invoices for every customer of the northern region";
+    folder.write("jobs/" + name + ".atp",
+                 "<?xml version=\"1.0\"?>\r\n<TASKPOOL Name=\"" + name + "\">\r\n</TASKPOOL>\r\n");
+    AdminWindow window(*env);
+    ASSERT_TRUE(window.loadFile(adminFile));
+    window.resize(600, 400);
+    window.show();
+    QTreeWidgetItem* job = findItem(window, QString::fromStdString(name));
+    ASSERT_NE(job, nullptr);
+    QTreeWidget* tree = window.tree();
+    ASSERT_TRUE(waitFor([tree] { return tree->width() < 300; }));
+    const int textEnd =
+        tree->visualItemRect(job).left() + tree->fontMetrics().horizontalAdvance(job->text(0));
+    EXPECT_GT(tree->columnWidth(0), textEnd);
+}
+
 TEST_F(AdminWindowTest, DraggedSeparatorsKeepTheirLimitsAndStoreTheProportion) {
     AdminWindow window(*env);
     window.resize(1000, 600);

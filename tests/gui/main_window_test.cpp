@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <map>
@@ -39,21 +40,34 @@ constexpr std::string_view kJob = "<?xml version=\"1.0\"?>\r\n<TASKPOOL Name=\"a
 using MainWindowTest = GuiTest;
 
 TEST_F(MainWindowTest, FirstStartOpensMaximisedAndStoresTheWindowSettingsOnClose) {
+    QSize normal;
     {
         MainWindow window(*env);
         EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
-        EXPECT_EQ(window.normalGeometry().size().isEmpty() ? window.size()
-                                                           : window.normalGeometry().size(),
-                  QSize(700, 500));
+        // Not maximised, the frame takes two thirds of the screen, at least 1024 x 700 where
+        // the screen has room.
+        normal = window.normalGeometry().size().isEmpty() ? window.size()
+                                                          : window.normalGeometry().size();
+        const QSize screen = window.screen()->availableGeometry().size();
+        EXPECT_GE(normal.width(), std::min(1024, screen.width()));
+        EXPECT_GE(normal.height(), std::min(700, screen.height()));
+        EXPECT_GE(normal.width(), screen.width() * 2 / 3);
+        EXPECT_TRUE(QRect(QPoint(), screen).contains(QRect(QPoint(), normal)));
         window.show();
         window.openLastAdministration(); // empty recent list: nothing opens
         EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
         EXPECT_TRUE(window.close());
     }
-    const SettingsStore& settings = env->settings();
+    SettingsStore& settings = env->settings();
     EXPECT_EQ(settings.readLong("Settings", "MainWindMax", -1), 1);
-    EXPECT_EQ(settings.readLong("Settings", "MainWindWidth", -1), 700);
-    EXPECT_EQ(settings.readLong("Settings", "MainWindHeight", -1), 500);
+    EXPECT_EQ(settings.readLong("Settings", "MainWindWidth", -1), normal.width());
+    EXPECT_EQ(settings.readLong("Settings", "MainWindHeight", -1), normal.height());
+
+    settings.writeLong("Settings", "MainWindWidth", 900);
+    settings.writeLong("Settings", "MainWindHeight", 650);
+    settings.writeLong("Settings", "MainWindMax", 0);
+    MainWindow again(*env);
+    EXPECT_EQ(again.size(), QSize(900, 650));
 }
 
 TEST_F(MainWindowTest, MenuEntriesShowTheirCaptionTipAndShortcut) {
