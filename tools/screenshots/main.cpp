@@ -1,9 +1,10 @@
 // Renders the main views of the desktop program into PNG files, in German and in English:
 // the frame with an administration and a selected job, the job editor at two zoom levels (German
-// only: a sheet has no words of its own) and the execute window after a finished run.
+// only: a sheet has no words of its own) and the execute window after a finished run. Each
+// language shows its own sample jobs, the ones installed beside the program.
 // Runs on Qt's offscreen platform; every setting lives in a temporary folder.
 //
-// usage: ravelin-screenshots OUTPUT_DIR EXAMPLES_DIR
+// usage: ravelin-screenshots OUTPUT_DIR
 
 #include "admin/admin_window.h"
 #include "editor/job_editor.h"
@@ -34,16 +35,18 @@ bool waitFor(const std::function<bool()>& done) {
     return done();
 }
 
-// An administration listing the example folders.
-fs::path writeAdministration(const fs::path& folder, const fs::path& examples) {
-    const fs::path path = folder / "examples.eax";
+// The sample jobs of a language, as the first start copies them for the user.
+fs::path samplesFolder(const fs::path& programDir, int language) {
+    return programDir / "demo" / ("Language-0" + std::to_string(language));
+}
+
+// An administration listing the samples folder of a language.
+fs::path writeAdministration(const fs::path& folder, const fs::path& samples, int language) {
+    const fs::path path = folder / ("samples-" + std::to_string(language) + ".eax");
     std::ofstream out(path, std::ios::binary);
     out << "<?xml version=\"1.0\"?>\n<AUTOMATION><SERVERFARM><SERVER Name=\"buildhost\"/>"
-           "</SERVERFARM><FILEFARM>";
-    for (const char* name : {"backup", "cleanup", "lines", "nightly"}) {
-        out << "<FOLDER Path=\"" << (examples / name).string() << "\" FolderType=\"explicit\"/>";
-    }
-    out << "</FILEFARM></AUTOMATION>\n";
+           "</SERVERFARM><FILEFARM><FOLDER Path=\""
+        << samples.string() << "\" FolderType=\"explicit\"/></FILEFARM></AUTOMATION>\n";
     return path;
 }
 
@@ -73,22 +76,22 @@ bool shoot(QWidget& widget, const fs::path& file) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::cerr << "usage: ravelin-screenshots OUTPUT_DIR EXAMPLES_DIR\n";
+    if (argc != 2) {
+        std::cerr << "usage: ravelin-screenshots OUTPUT_DIR\n";
         return 2;
     }
     const fs::path output = argv[1];
-    const fs::path examples = fs::absolute(argv[2]);
     fs::create_directories(output);
     QTemporaryDir scratch;
     const fs::path work = scratch.path().toStdString();
     const fs::path programDir = fs::path(QCoreApplication::applicationDirPath().toStdString());
     ShellEnvironment env(programDir, Branding{},
                          SettingsStore(work / "user", work / "machine", "Software\\Screenshots"));
-    const fs::path admin = writeAdministration(work, examples);
     bool ok = true;
     for (const auto& [code, suffix] : {std::pair{49, "de"}, std::pair{44, "en"}}) {
         env.loadLanguage(code);
+        const fs::path samples = samplesFolder(programDir, code);
+        const fs::path admin = writeAdministration(work, samples, code);
         MainWindow frame(env);
         frame.resize(1280, 800);
         frame.show();
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
             editor->setZoom(80);
         }
 
-        ExecuteWindow run(env, examples / "lines" / "lines.atp");
+        ExecuteWindow run(env, samples / "lines.atp");
         run.resize(1000, 520);
         run.show();
         waitFor([&] { return run.runList()->topLevelItemCount() >= 19; });
