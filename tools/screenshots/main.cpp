@@ -87,10 +87,15 @@ int main(int argc, char** argv) {
     const fs::path programDir = fs::path(QCoreApplication::applicationDirPath().toStdString());
     ShellEnvironment env(programDir, Branding{},
                          SettingsStore(work / "user", work / "machine", "Software\\Screenshots"));
+    // A window of a fixed size, whatever the screen's.
+    env.settings().writeLong("Settings", "MainWindMax", 0);
     bool ok = true;
     for (const auto& [code, suffix] : {std::pair{49, "de"}, std::pair{44, "en"}}) {
         env.loadLanguage(code);
-        const fs::path samples = samplesFolder(programDir, code);
+        // A copy, so that the pictures show no path of the build.
+        const fs::path samples = work / "samples" / suffix;
+        fs::create_directories(samples);
+        fs::copy(samplesFolder(programDir, code), samples, fs::copy_options::recursive);
         const fs::path admin = writeAdministration(work, samples, code);
         MainWindow frame(env);
         frame.resize(1280, 800);
