@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "shell/execute_window.h"
 #include "shell/main_window.h"
+#include "widgets/icons.h"
 #include "widgets/shell_environment.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ bool shoot(QWidget& widget, const fs::path& file) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The pictures show the product's own icon in the title bars, as the program does.
+    QApplication::setWindowIcon(ravelin::icons::application());
     if (argc != 2) {
         std::cerr << "usage: ravelin-screenshots OUTPUT_DIR\n";
         return 2;
