@@ -17,6 +17,7 @@
 #include "support/temporary_folder.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,18 @@ protected:
     // The path of a file in the test's folder, as Windows-1252 text (the tests use ASCII names).
     std::string pathOf(const std::string& relative) const {
         return (folder.path() / relative).string();
+    }
+
+    // The first parameter of every run line with key, one per line (the network actions trace
+    // each command and reply as "NetTrace").
+    std::string lineTexts(std::string_view key) const {
+        std::string text;
+        for (const RunInfoLine& line : ui.runInfoLines) {
+            if (line.key == key) {
+                text += line.params.at(0) + "\n";
+            }
+        }
+        return text;
     }
 
     ManualClock clock{makeDateTime(2024, 5, 17, 13, 45, 10)};

@@ -102,15 +102,7 @@ protected:
         return {};
     }
 
-    std::string traces() const {
-        std::string text;
-        for (const RunInfoLine& line : ui.runInfoLines) {
-            if (line.key == "NetTrace") {
-                text += line.params.at(0) + "\n";
-            }
-        }
-        return text;
-    }
+    std::string traces() const { return lineTexts("NetTrace"); }
 
     SmtpServer& smtp;
     std::size_t sent = 0;

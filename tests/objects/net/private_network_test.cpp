@@ -99,15 +99,7 @@ protected:
         return text;
     }
 
-    std::string traces() const {
-        std::string text;
-        for (const RunInfoLine& line : ui.runInfoLines) {
-            if (line.key == "NetTrace") {
-                text += line.params.at(0) + "\n";
-            }
-        }
-        return text;
-    }
+    std::string traces() const { return lineTexts("NetTrace"); }
 
     std::string lines() const {
         std::string text;
