@@ -265,6 +265,10 @@ void Engine::end() {
         }
     }
     m_job.tokens().clear();
+    for (auto& [object, run] : m_runs) {
+        run.busy = false;
+        run.pending = 0;
+    }
 }
 
 bool Engine::idle() const {
@@ -285,15 +289,15 @@ bool Engine::idle() const {
     return true;
 }
 
-std::optional<Instant> Engine::nextDue() const {
+std::optional<Instant> Engine::nextDue(RunWait* wait) const {
     const Instant now = m_job.runContext()->clock.now();
     std::optional<Instant> due;
-    const RunTokenList& tokens = m_job.tokens();
-    for (std::size_t index = 0; index < tokens.size(); ++index) {
-        // A pending token waits for a running object, so the running ones are all to watch.
-        if (tokens[index].state == TokenState::Started) {
+    RunWait unwanted;
+    // A pending token waits for a running object, so the running ones are all to watch; an
+    // object is busy exactly while a token it started is not done.
+    for (const auto& [object, run] : m_runs) {
+        if (run.busy && !object->waitsFor(wait != nullptr ? *wait : unwanted)) {
             due = now + std::chrono::seconds(1);
-            break;
         }
     }
     for (std::size_t event = 0; event < m_events.size(); ++event) {

@@ -7,6 +7,7 @@
 // (see worker_action.h).
 
 #include "core/clock.h"
+#include "core/run_wait.h"
 #include "core/varlist.h"
 
 #include <cstddef>
@@ -50,11 +51,12 @@ public:
     // Whether the run was ended because memory ran out.
     bool outOfMemory() const { return m_outOfMemory; }
     // The earliest moment after the clock's now at which the run may have something to do that
-    // nobody tells it about: an event may fire, or a running object is to be looked at again (a
-    // second later; a worker also wakes the run through RunContext::wake when it is done).
-    // nullopt when nothing can happen before a wake or a stop. A loop whose step made no
-    // progress may rest until then.
-    std::optional<Instant> nextDue() const;
+    // nobody tells it about: an event may fire, or a running object that cannot tell what it
+    // waits for is to be looked at again (a second later; a worker also wakes the run through
+    // RunContext::wake when it is done). nullopt when nothing can happen before a wake or a
+    // stop. What the other running objects wait for (OBJECT::waitsFor) is added to wait when
+    // given. A loop whose step made no progress may rest until then, or until what wait holds.
+    std::optional<Instant> nextDue(RunWait* wait = nullptr) const;
 
     // Creates a pending token for every active link leaving object's chosen plug, each with a
     // copy of variables; the last one takes variables over when consume is set. Returns 0, or

@@ -33,7 +33,7 @@ void StopSignal::wake() noexcept {
     [[maybe_unused]] const ssize_t written = ::write(m_descriptor, &one, sizeof one);
 }
 
-bool StopSignal::waitFor(std::chrono::nanoseconds timeout) {
+bool StopSignal::waitFor(std::chrono::nanoseconds timeout, const std::vector<pollfd>& also) {
     if (isSet()) {
         return true;
     }
@@ -42,9 +42,10 @@ bool StopSignal::waitFor(std::chrono::nanoseconds timeout) {
     const seconds whole = duration_cast<seconds>(rest);
     const timespec limit{static_cast<std::time_t>(whole.count()),
                          static_cast<long>((rest - whole).count())};
-    pollfd ready{m_descriptor, POLLIN, 0};
+    m_polled.assign(1, pollfd{m_descriptor, POLLIN, 0});
+    m_polled.insert(m_polled.end(), also.begin(), also.end());
     // An interruption by a signal ends the rest early, which is harmless.
-    ::ppoll(&ready, 1, &limit, nullptr);
+    ::ppoll(m_polled.data(), m_polled.size(), &limit, nullptr);
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t read = ::read(m_descriptor, &count, sizeof count);
     return isSet();
@@ -71,13 +72,14 @@ bool JobRun::start(int infoLevel) {
     return m_engine.prepare();
 }
 
-std::chrono::nanoseconds JobRun::restTime() const {
-    const std::optional<Instant> due = m_engine.nextDue();
-    if (!due) {
-        return kLongestRest;
+std::chrono::nanoseconds JobRun::restTime(RunWait& wait) const {
+    using std::chrono::nanoseconds;
+    const std::optional<Instant> due = m_engine.nextDue(&wait);
+    nanoseconds rest = due ? m_context.clock.timeUntil(*due) : nanoseconds(kLongestRest);
+    if (wait.within) {
+        rest = std::min(rest, *wait.within);
     }
-    return std::clamp<std::chrono::nanoseconds>(m_context.clock.timeUntil(*due),
-                                                std::chrono::nanoseconds(0), kLongestRest);
+    return std::clamp<nanoseconds>(rest, nanoseconds(0), kLongestRest);
 }
 
 int JobRun::step() {
@@ -104,7 +106,9 @@ RunEnd JobRun::runUntil(StopSignal& stop, const std::function<bool()>& finished)
         if (finished && finished()) {
             return RunEnd::Finished;
         }
-        if (stop.waitFor(restTime())) {
+        m_wait.clear();
+        const std::chrono::nanoseconds rest = restTime(m_wait);
+        if (stop.waitFor(rest, m_wait.descriptors)) {
             return RunEnd::Stopped;
         }
     }

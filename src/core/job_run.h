@@ -8,6 +8,7 @@
 #include "core/engine.h"
 #include "core/job_file.h"
 #include "core/run_context.h"
+#include "core/run_wait.h"
 #include "core/taskpool.h"
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ravelin {
 
@@ -37,9 +39,9 @@ public:
     bool isSet() const noexcept { return m_set.load(std::memory_order_relaxed); }
     // Ends the current or the next rest early (a RunContext::wake hook).
     void wake() noexcept;
-    // True as soon as the signal is set; false when timeout passed or a wake came (the wake is
-    // used up by it).
-    bool waitFor(std::chrono::nanoseconds timeout);
+    // True as soon as the signal is set; false when timeout passed, a wake came (the wake is
+    // used up by it) or one of also became ready (see RunWait).
+    bool waitFor(std::chrono::nanoseconds timeout, const std::vector<pollfd>& also = {});
     // Readable after a set or a wake, until the next waitFor: for a loop that waits on more
     // than this signal (a service's event loop). Owned by the signal.
     int descriptor() const noexcept { return m_descriptor; }
@@ -48,6 +50,8 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free);
     std::atomic<bool> m_set{false};
     int m_descriptor;
+    // The descriptors of the last wait, kept for their room.
+    std::vector<pollfd> m_polled;
 };
 
 // The longest rest of a run loop. A run rests until its next due moment in real time; waking at
@@ -96,10 +100,11 @@ public:
     // stopped or aborted at a break point).
     bool outOfMemory() const { return m_engine.outOfMemory(); }
     // See Engine::nextDue().
-    std::optional<Instant> nextDue() const { return m_engine.nextDue(); }
+    std::optional<Instant> nextDue(RunWait* wait = nullptr) const { return m_engine.nextDue(wait); }
     // How long a loop whose step made no progress may rest: until nextDue(), at most
-    // kLongestRest.
-    std::chrono::nanoseconds restTime() const;
+    // kLongestRest, and no longer than the running objects ask for; what they wait for besides
+    // is added to wait.
+    std::chrono::nanoseconds restTime(RunWait& wait) const;
 
     // Steps at once while tokens make progress; otherwise asks finished (when given) whether to
     // end, and rests for restTime() or until stop is set or woken. Returns why the loop ended;
@@ -112,6 +117,8 @@ private:
     Engine m_engine;
     DATETIME m_startTime;
     bool m_paused = false;
+    // What the last rest of runUntil waited for, kept for its room.
+    RunWait m_wait;
 };
 
 // The elapsed time of a run as "HH:MM:SS"; whole days are left out.

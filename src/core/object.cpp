@@ -170,6 +170,10 @@ int OBJECT::Status() {
     return kStatusFinished;
 }
 
+bool OBJECT::waitsFor(RunWait& /*wait*/) const {
+    return false;
+}
+
 int OBJECT::Poll(VARLIST& /*variables*/) {
     return kPollNotFired;
 }

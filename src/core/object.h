@@ -25,6 +25,7 @@ class TASKPOOL;
 class VARLIST;
 class XmlCtlElement;
 struct KindInfo;
+struct RunWait;
 
 struct RgbColour {
     std::uint8_t red = 0;
@@ -117,6 +118,11 @@ public:
     virtual std::string ResultVariables() const;
     // One of kStatus*; objects without a worker are finished as soon as Start returns.
     virtual int Status();
+    // While Status() reads running: adds to wait what must happen before the status can change
+    // (a descriptor becoming ready, a time passing) and returns true, so that the run rests
+    // until then. False, the default, when the object cannot tell: the run looks at it again a
+    // second later, or sooner when the object wakes it (RunContext::wake).
+    virtual bool waitsFor(RunWait& wait) const;
     // kPollFired or kPollNotFired; only events fire.
     virtual int Poll(VARLIST& variables);
     // The Id of the output plug whose links are followed, 0 for all.

@@ -258,12 +258,16 @@ void JobService::saveFirings() {
     }
 }
 
-std::chrono::nanoseconds JobService::restTime(std::chrono::nanoseconds longest) const {
+std::chrono::nanoseconds JobService::restTime(std::chrono::nanoseconds longest,
+                                              RunWait* wait) const {
     std::chrono::nanoseconds rest = longest;
     for (const auto& [path, job] : m_jobs) {
-        if (const std::optional<Instant> due = job->nextDue()) {
+        if (const std::optional<Instant> due = job->nextDue(wait)) {
             rest = std::min(rest, m_context.clock.timeUntil(*due));
         }
+    }
+    if (wait != nullptr && wait->within) {
+        rest = std::min(rest, *wait->within);
     }
     return std::max(rest, std::chrono::nanoseconds(0));
 }
@@ -273,13 +277,21 @@ void JobService::run(StopSignal& stop, const ServiceLoopHooks& hooks) {
     for (const WatchedDescriptor& watched : hooks.watched) {
         descriptors.push_back({watched.descriptor, POLLIN, 0});
     }
+    // The loop's own descriptors come first; those the running objects wait for follow them and
+    // change from turn to turn. Their readiness needs no handling here: the next turn steps
+    // every job.
+    const std::size_t own = descriptors.size();
+    RunWait wait;
     while (!stop.isSet()) {
         if (hooks.everyTurn) {
             hooks.everyTurn();
         }
         const bool progress = turn();
+        wait.clear();
         const timespec limit =
-            toTimespec(progress ? std::chrono::nanoseconds(0) : restTime(hooks.longestRest));
+            toTimespec(progress ? std::chrono::nanoseconds(0) : restTime(hooks.longestRest, &wait));
+        descriptors.resize(own);
+        descriptors.insert(descriptors.end(), wait.descriptors.begin(), wait.descriptors.end());
         if (::ppoll(descriptors.data(), descriptors.size(), &limit, nullptr) <= 0) {
             continue; // rested, or interrupted by a signal
         }
@@ -289,7 +301,7 @@ void JobService::run(StopSignal& stop, const ServiceLoopHooks& hooks) {
         if (descriptors[1].revents != 0) {
             readChanges();
         }
-        for (std::size_t index = 2; index < descriptors.size(); ++index) {
+        for (std::size_t index = 2; index < own; ++index) {
             if (descriptors[index].revents != 0) {
                 hooks.watched[index - 2].onReadable();
             }

@@ -67,8 +67,10 @@ public:
     void readChanges();
     // Readable when a folder changed.
     int changeDescriptor() const { return m_inotify; }
-    // How long the loop may rest after a turn without progress, at most longest.
-    std::chrono::nanoseconds restTime(std::chrono::nanoseconds longest = kLongestRest) const;
+    // How long the loop may rest after a turn without progress, at most longest. What the
+    // running objects wait for besides is added to wait when given.
+    std::chrono::nanoseconds restTime(std::chrono::nanoseconds longest = kLongestRest,
+                                      RunWait* wait = nullptr) const;
     // Looks at every folder again and loads every job again, each once its flows have ended.
     void reload();
 

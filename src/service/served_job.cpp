@@ -265,8 +265,8 @@ ServedState ServedJob::state() const {
     return busy() ? ServedState::Running : ServedState::Waiting;
 }
 
-std::optional<Instant> ServedJob::nextDue() const {
-    return m_run ? m_run->nextDue() : std::nullopt;
+std::optional<Instant> ServedJob::nextDue(RunWait* wait) const {
+    return m_run ? m_run->nextDue(wait) : std::nullopt;
 }
 
 std::optional<Instant> ServedJob::nextFiring() const {

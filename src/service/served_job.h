@@ -84,7 +84,7 @@ public:
     ServedState state() const;
     const std::string& problem() const { return m_problem; }
     // The run's next due moment (see JobRun::nextDue); nullopt when it waits for nothing.
-    std::optional<Instant> nextDue() const;
+    std::optional<Instant> nextDue(RunWait* wait = nullptr) const;
     // The earliest next firing of the job's active events; nullopt when none will fire.
     std::optional<Instant> nextFiring() const;
     // Fires the job's active immediate starts at the next step; false when it has none.
