@@ -21,7 +21,7 @@ static_assert(isSortedByName(kHttpRequestTable));
 } // namespace
 
 ACTION_HTTP_REQUEST::ACTION_HTTP_REQUEST(TASKPOOL& job, const KindInfo& kind)
-    : WithSettings(job, kind), m_client(std::make_shared<HttpClient>()) {}
+    : WithSettings(job, kind) {}
 
 ACTION_HTTP_REQUEST::~ACTION_HTTP_REQUEST() = default;
 
@@ -44,9 +44,34 @@ std::vector<InfoRow> ACTION_HTTP_REQUEST::FillInfoList(const Catalogue& catalogu
     return infoList(catalogue).text("HttpRequestUrl", settings().url);
 }
 
-WorkerBody ACTION_HTTP_REQUEST::makeWorkerBody() {
-    HttpRequestJob job{settings(), qualifier(), clearVars(), createVars(), m_client};
-    return [job = std::move(job)](WorkerContext& context) { runHttpRequest(job, context); };
+int ACTION_HTTP_REQUEST::PrepareRun() {
+    if (m_request) {
+        m_request->stop();
+    }
+    return WithSettings::PrepareRun();
+}
+
+void ACTION_HTTP_REQUEST::Start(VARLIST& variables) {
+    WithSettings::Start(variables);
+    if (!m_request) {
+        m_request = std::make_unique<HttpRequestRun>(*this);
+    }
+    m_request->start({settings(), qualifier(), clearVars(), createVars()}, variables);
+}
+
+int ACTION_HTTP_REQUEST::Status() {
+    return m_request ? m_request->status() : kStatusFinished;
+}
+
+bool ACTION_HTTP_REQUEST::waitsFor(RunWait& wait) const {
+    return m_request && m_request->waitsFor(wait);
+}
+
+void ACTION_HTTP_REQUEST::EndRun() {
+    if (m_request) {
+        m_request->stop();
+    }
+    WithSettings::EndRun();
 }
 
 } // namespace ravelin

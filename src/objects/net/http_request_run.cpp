@@ -1,8 +1,11 @@
 #include "objects/net/http_request_run.h"
 
+#include "core/object.h"
 #include "core/result_writer.h"
+#include "core/run_context.h"
+#include "core/run_wait.h"
+#include "core/taskpool.h"
 #include "core/varlist.h"
-#include "core/worker_action.h"
 #include "objects/net/mail_message.h"
 #include "objects/net/name_resolution.h"
 #include "objects/net/net_connection.h"
@@ -12,7 +15,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <curl/curl.h>
+#include <sys/select.h>
 
 namespace ravelin {
 
@@ -20,6 +23,9 @@ namespace {
 
 constexpr std::size_t kMaxUrl = 1999;
 constexpr std::size_t kMaxTimeout = 99;
+// How often a transfer is looked at while curl names no socket to wait on (between two of its
+// own steps, say); its own timer usually asks for less.
+constexpr std::chrono::milliseconds kRestWithoutSocket{100};
 
 std::string upper(std::string_view text) {
     std::string result(text);
@@ -43,36 +49,24 @@ long leadingNumber(std::string_view text) {
     return value;
 }
 
-struct Transfer {
-    std::string body;
-    std::string statusLine;
-    bool tooLarge = false;
-    const WorkerContext* context = nullptr;
-};
-
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& transfer = *static_cast<Transfer*>(user);
+    auto& received = *static_cast<HttpRequestRun::Received*>(user);
     const std::size_t bytes = size * count;
-    if (transfer.body.size() + bytes > kMaxHttpBody) {
-        transfer.tooLarge = true;
+    if (received.body.size() + bytes > kMaxHttpBody) {
+        received.tooLarge = true;
         return 0; // ends the transfer
     }
-    transfer.body.append(data, bytes);
+    received.body.append(data, bytes);
     return bytes;
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& transfer = *static_cast<Transfer*>(user);
+    auto& received = *static_cast<HttpRequestRun::Received*>(user);
     const std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
-        transfer.statusLine = withoutLineEnd(line);
+        received.statusLine = withoutLineEnd(line);
     }
     return size * count;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto& transfer = *static_cast<Transfer*>(user);
-    return transfer.context->stopRequested() ? 1 : 0;
 }
 
 std::string addressText(const HttpAddress& address) {
@@ -109,170 +103,8 @@ std::string addressesText(const addrinfo* list) {
     return text;
 }
 
-class HttpSession {
-public:
-    HttpSession(const HttpRequestJob& job, WorkerContext& context, HttpClient& client)
-        : m_job(job), m_context(context), m_variables(context.variables()), m_client(client),
-          m_curl(static_cast<CURL*>(client.handle)) {}
-
-    void run();
-
-private:
-    bool check(const HttpAddress& address, std::string& timeoutText, long& seconds);
-    // Looks the server's name up within the time-out and hands its addresses to curl; false
-    // after a failure that has been reported.
-    bool pinAddresses(const HttpAddress& address, long seconds);
-    // One GET; false after a failure that has been reported.
-    bool get(const HttpAddress& address, long seconds, Transfer& transfer, long& status);
-    void succeed(const HttpAddress& address, const std::string& body);
-
-    const HttpRequestJob& m_job;
-    WorkerContext& m_context;
-    VARLIST& m_variables;
-    HttpClient& m_client;
-    CURL* m_curl;
-};
-
-bool HttpSession::check(const HttpAddress& address, std::string& timeoutText, long& seconds) {
-    if (address.host.find_first_not_of(" \t") == std::string::npos) {
-        m_context.log(3, "NeedServer");
-        return false;
-    }
-    if (address.port < 1 || address.port > 65535) {
-        m_context.log(3, "BadHttpPort", {std::to_string(address.port), "1", "65535"});
-        return false;
-    }
-    timeoutText = m_variables.expand(m_job.settings.timeout).substr(0, kMaxTimeout);
-    seconds = leadingNumber(timeoutText);
-    if (seconds < 1 || seconds > 100) {
-        m_context.log(3, "BadHttpTimeout", {timeoutText, "1", "100"});
-        return false;
-    }
-    return true;
-}
-
-void HttpSession::run() {
-    m_variables.setReturnCode(returncode::kError);
-    const std::string url = m_variables.expand(m_job.settings.url).substr(0, kMaxUrl);
-    HttpAddress address = splitHttpAddress(url);
-    std::string timeoutText;
-    long seconds = 0;
-    if (holdsLineBreak(url) || url.find_first_of(" \t") != std::string::npos) {
-        m_context.log(3, "HttpFailed", {url, "the address holds blanks or line breaks"});
-        return;
-    }
-    if (!check(address, timeoutText, seconds)) {
-        return;
-    }
-    for (int redirections = 0;; ++redirections) {
-        Transfer transfer;
-        long status = 0;
-        if (!get(address, seconds, transfer, status)) {
-            return;
-        }
-        if (status == 200 || status == 201) {
-            return succeed(address, transfer.body);
-        }
-        struct curl_header* location = nullptr;
-        if (!isRedirection(status) ||
-            curl_easy_header(m_curl, "Location", 0, CURLH_HEADER, -1, &location) != CURLHE_OK) {
-            m_context.log(3, "HttpStatus", {transfer.statusLine, addressText(address)});
-            return;
-        }
-        if (redirections == kMaxHttpRedirects) {
-            m_context.log(3, "HttpTooManyRedirects", {std::to_string(kMaxHttpRedirects), url});
-            return;
-        }
-        address = redirectTarget(address, location->value);
-        if (address.host.empty() || address.port < 1 || address.port > 65535) {
-            m_context.log(3, "HttpBadRedirect", {location->value, "no server or port"});
-            return;
-        }
-    }
-}
-
-bool HttpSession::get(const HttpAddress& address, long seconds, Transfer& transfer, long& status) {
-    const std::string protocol = upper(address.protocol);
-    if (protocol != "HTTP" && protocol != "HTTPS") {
-        m_context.log(3, "HttpFailed", {addressText(address), "unsupported protocol " + protocol});
-        return false;
-    }
-    if (!pinAddresses(address, seconds)) {
-        return false;
-    }
-    transfer.context = &m_context;
-    const std::string target = addressText(address);
-    m_client.error[0] = '\0';
-    // The handle keeps the options that never change (see HttpClient); these change per request.
-    curl_easy_setopt(m_curl, CURLOPT_URL, target.c_str());
-    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, seconds);
-    // A server that stops sending for the time-out ends the transfer, however long it is.
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
-    // The same store of trusted authorities as the mail connections.
-    if (const char* authorities = std::getenv("SSL_CERT_FILE")) {
-        curl_easy_setopt(m_curl, CURLOPT_CAINFO, authorities);
-    }
-    const CURLcode result = curl_easy_perform(m_curl);
-    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        m_context.log(3, "HttpTooLarge", {target, std::to_string(kMaxHttpBody)});
-        return false;
-    }
-    if (result != CURLE_OK) {
-        m_context.log(
-            3, "HttpFailed",
-            {target, m_client.error[0] != '\0' ? m_client.error : curl_easy_strerror(result)});
-        return false;
-    }
-    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
-    return true;
-}
-
-bool HttpSession::pinAddresses(const HttpAddress& address, long seconds) {
-    // curl needs no lookup for a numeric address.
-    if (isNumericHost(address.host)) {
-        return true;
-    }
-    std::string key = address.host + ":" + std::to_string(address.port);
-    const auto now = std::chrono::steady_clock::now();
-    if (key == m_client.pinnedServer && now < m_client.pinnedUntil) {
-        return true;
-    }
-    const Resolution resolved = resolveHost(address.host, address.port,
-                                            std::chrono::seconds(seconds), m_context.stopToken());
-    if (!resolved.addresses) {
-        m_context.log(
-            3, "HttpFailed",
-            {addressText(address), "the server name cannot be resolved: " + resolved.failure});
-        return false;
-    }
-    std::string entry = key + ":" + addressesText(resolved.addresses.get());
-    curl_slist* list = curl_slist_append(nullptr, entry.c_str());
-    if (list == nullptr || curl_easy_setopt(m_curl, CURLOPT_RESOLVE, list) != CURLE_OK) {
-        curl_slist_free_all(list);
-        m_context.log(3, "HttpFailed", {addressText(address), "out of memory"});
-        return false;
-    }
-    curl_slist_free_all(static_cast<curl_slist*>(m_client.pinnedList));
-    m_client.pinnedList = list;
-    m_client.pinnedServer = std::move(key);
-    m_client.pinnedUntil = now + kHttpAddressLifetime;
-    return true;
-}
-
-void HttpSession::succeed(const HttpAddress& address, const std::string& body) {
-    // The body is handed on as text, which ends at a zero byte.
-    const std::string_view content(body.c_str());
-    ResultWriter results(m_variables, {m_job.qualifier, m_job.clearVars, m_job.createVars},
-                         returncode::kOk);
-    results.setText("HttpContent", content);
-    results.setInteger("HttpSize", static_cast<std::int32_t>(content.size()));
-    results.setText("HttpServer", address.host);
-    results.setText("HttpProtocol", address.protocol);
-    results.setInteger("HttpPort", address.port);
-    results.setText("HttpUrl", m_job.settings.url);
+std::string serverKey(const HttpAddress& address) {
+    return address.host + ":" + std::to_string(address.port);
 }
 
 } // namespace
@@ -314,50 +146,278 @@ HttpAddress redirectTarget(const HttpAddress& from, std::string_view location) {
     return to;
 }
 
-static_assert(sizeof(HttpClient::error) >= CURL_ERROR_SIZE);
-
-HttpClient::HttpClient() {
+HttpRequestRun::HttpRequestRun(const OBJECT& owner) : m_owner(owner) {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK) {
         return;
     }
-    CURL* curl = curl_easy_init();
-    handle = curl;
-    if (curl == nullptr) {
+    m_multi = curl_multi_init();
+    m_curl = curl_easy_init();
+    if (m_curl == nullptr) {
         return;
     }
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxHttpBody));
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_error);
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &m_received);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &m_received);
+    curl_easy_setopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxHttpBody));
 }
 
-HttpClient::~HttpClient() {
-    curl_easy_cleanup(static_cast<CURL*>(handle));
-    curl_slist_free_all(static_cast<curl_slist*>(pinnedList));
+HttpRequestRun::~HttpRequestRun() {
+    stop();
+    curl_easy_cleanup(m_curl);
+    curl_multi_cleanup(m_multi);
+    curl_slist_free_all(m_pinnedList);
 }
 
-void runHttpRequest(const HttpRequestJob& job, WorkerContext& context) {
-    // A worker of an earlier start that did not stop in time may still hold the shared handle;
-    // this one then works with a handle of its own.
-    std::unique_lock lock(job.client->busy, std::try_to_lock);
-    std::unique_ptr<HttpClient> own;
-    HttpClient* client = job.client.get();
-    if (!lock.owns_lock()) {
-        own = std::make_unique<HttpClient>();
-        client = own.get();
+void HttpRequestRun::start(const HttpRequestJob& job, VARLIST& variables) {
+    stop();
+    m_job = job;
+    m_target = &variables;
+    m_redirections = 0;
+    variables.setReturnCode(returncode::kError);
+    if (m_multi == nullptr || m_curl == nullptr) {
+        return fail("HttpFailed", {job.settings.url, "no HTTP client"});
     }
-    if (client->handle == nullptr) {
-        context.variables().setReturnCode(returncode::kError);
-        context.log(3, "HttpFailed", {job.settings.url, "no HTTP client"});
+    m_url = variables.expand(job.settings.url).substr(0, kMaxUrl);
+    if (!checkRequest(m_url)) {
+        return finish();
+    }
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, m_seconds);
+    // A server that stops sending for the time-out ends the transfer, however long it is.
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, m_seconds);
+    // The same store of trusted authorities as the mail connections.
+    if (const char* authorities = std::getenv("SSL_CERT_FILE")) {
+        curl_easy_setopt(m_curl, CURLOPT_CAINFO, authorities);
+    }
+    begin();
+}
+
+bool HttpRequestRun::checkRequest(const std::string& url) {
+    if (holdsLineBreak(url) || url.find_first_of(" \t") != std::string::npos) {
+        m_owner.log(3, "HttpFailed", nullptr, {url, "the address holds blanks or line breaks"});
+        return false;
+    }
+    m_address = splitHttpAddress(url);
+    if (m_address.host.find_first_not_of(" \t") == std::string::npos) {
+        m_owner.log(3, "NeedServer", nullptr);
+        return false;
+    }
+    if (m_address.port < 1 || m_address.port > 65535) {
+        m_owner.log(3, "BadHttpPort", nullptr, {std::to_string(m_address.port), "1", "65535"});
+        return false;
+    }
+    const std::string timeoutText = m_target->expand(m_job.settings.timeout).substr(0, kMaxTimeout);
+    m_seconds = leadingNumber(timeoutText);
+    if (m_seconds < 1 || m_seconds > 100) {
+        m_owner.log(3, "BadHttpTimeout", nullptr, {timeoutText, "1", "100"});
+        return false;
+    }
+    return true;
+}
+
+void HttpRequestRun::begin() {
+    const std::string protocol = upper(m_address.protocol);
+    if (protocol != "HTTP" && protocol != "HTTPS") {
+        return fail("HttpFailed", {addressText(m_address), "unsupported protocol " + protocol});
+    }
+    // curl needs no lookup for a numeric address, nor for a server whose addresses it holds.
+    const bool pinned =
+        serverKey(m_address) == m_pinnedServer && std::chrono::steady_clock::now() < m_pinnedUntil;
+    if (isNumericHost(m_address.host) || pinned) {
+        return transfer();
+    }
+    const RunContext* run = m_owner.job().runContext();
+    m_lookup = std::make_unique<PendingLookup>(m_address.host, m_address.port,
+                                               run != nullptr ? run->wake : nullptr);
+    m_lookupDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_seconds);
+    m_stage = Stage::Resolving;
+}
+
+void HttpRequestRun::takeLookup() {
+    if (!m_lookup->answered()) {
+        if (std::chrono::steady_clock::now() >= m_lookupDeadline) {
+            m_lookup.reset();
+            fail("HttpFailed", {addressText(m_address),
+                                "the server name cannot be resolved: no answer from the name "
+                                "service within " +
+                                    std::to_string(m_seconds) + " seconds"});
+        }
         return;
     }
-    HttpSession(job, context, *client).run();
+    const Resolution resolved = m_lookup->take();
+    m_lookup.reset();
+    if (!resolved.addresses) {
+        return fail("HttpFailed", {addressText(m_address),
+                                   "the server name cannot be resolved: " + resolved.failure});
+    }
+    if (pin(serverKey(m_address), resolved.addresses.get())) {
+        transfer();
+    }
+}
+
+bool HttpRequestRun::pin(const std::string& server, const addrinfo* addresses) {
+    const std::string entry = server + ":" + addressesText(addresses);
+    curl_slist* list = curl_slist_append(nullptr, entry.c_str());
+    if (list == nullptr || curl_easy_setopt(m_curl, CURLOPT_RESOLVE, list) != CURLE_OK) {
+        curl_slist_free_all(list);
+        fail("HttpFailed", {addressText(m_address), "out of memory"});
+        return false;
+    }
+    curl_slist_free_all(m_pinnedList);
+    m_pinnedList = list;
+    m_pinnedServer = server;
+    m_pinnedUntil = std::chrono::steady_clock::now() + kHttpAddressLifetime;
+    return true;
+}
+
+void HttpRequestRun::transfer() {
+    m_received.body.clear();
+    m_received.statusLine.clear();
+    m_received.tooLarge = false;
+    m_error[0] = '\0';
+    curl_easy_setopt(m_curl, CURLOPT_URL, addressText(m_address).c_str());
+    if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK) {
+        return fail("HttpFailed", {addressText(m_address), "no HTTP client"});
+    }
+    m_added = true;
+    m_stage = Stage::Transferring;
+}
+
+int HttpRequestRun::status() {
+    if (m_stage == Stage::Resolving) {
+        takeLookup();
+    }
+    // A redirection begins the next transfer at once; there are at most kMaxHttpRedirects.
+    CURLcode result = CURLE_OK;
+    while (m_stage == Stage::Transferring && perform(result)) {
+        complete(result);
+    }
+    return m_stage == Stage::Idle ? kStatusFinished : kStatusRunning;
+}
+
+bool HttpRequestRun::perform(CURLcode& result) {
+    int running = 0;
+    curl_multi_perform(m_multi, &running);
+    bool done = false;
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == m_curl) {
+            result = message->data.result;
+            done = true;
+        }
+    }
+    if (done) {
+        curl_multi_remove_handle(m_multi, m_curl);
+        m_added = false;
+    }
+    return done;
+}
+
+void HttpRequestRun::complete(CURLcode result) {
+    const std::string target = addressText(m_address);
+    if (m_received.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        return fail("HttpTooLarge", {target, std::to_string(kMaxHttpBody)});
+    }
+    if (result != CURLE_OK) {
+        return fail("HttpFailed",
+                    {target, m_error[0] != '\0' ? m_error : curl_easy_strerror(result)});
+    }
+    long status = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status == 200 || status == 201) {
+        return succeed();
+    }
+    struct curl_header* location = nullptr;
+    if (!isRedirection(status) ||
+        curl_easy_header(m_curl, "Location", 0, CURLH_HEADER, -1, &location) != CURLHE_OK) {
+        return fail("HttpStatus", {m_received.statusLine, target});
+    }
+    if (m_redirections == kMaxHttpRedirects) {
+        return fail("HttpTooManyRedirects", {std::to_string(kMaxHttpRedirects), m_url});
+    }
+    ++m_redirections;
+    m_address = redirectTarget(m_address, location->value);
+    if (m_address.host.empty() || m_address.port < 1 || m_address.port > 65535) {
+        return fail("HttpBadRedirect", {location->value, "no server or port"});
+    }
+    begin();
+}
+
+void HttpRequestRun::succeed() {
+    // The body is handed on as text, which ends at a zero byte.
+    const std::string_view content(m_received.body.c_str());
+    ResultWriter results(*m_target, {m_job.qualifier, m_job.clearVars, m_job.createVars},
+                         returncode::kOk);
+    results.setText("HttpContent", content);
+    results.setInteger("HttpSize", static_cast<std::int32_t>(content.size()));
+    results.setText("HttpServer", m_address.host);
+    results.setText("HttpProtocol", m_address.protocol);
+    results.setInteger("HttpPort", m_address.port);
+    results.setText("HttpUrl", m_job.settings.url);
+    finish();
+}
+
+void HttpRequestRun::fail(std::string_view key, const std::vector<std::string>& params) {
+    m_owner.log(3, key, nullptr, params);
+    finish();
+}
+
+void HttpRequestRun::finish() {
+    m_stage = Stage::Idle;
+    m_target = nullptr;
+}
+
+bool HttpRequestRun::waitsFor(RunWait& wait) const {
+    using namespace std::chrono;
+    if (m_stage == Stage::Resolving) {
+        // The lookup wakes the run when its answer is there.
+        wait.wakeWithin(
+            std::max(m_lookupDeadline - steady_clock::now(), steady_clock::duration(0)));
+        return true;
+    }
+    if (m_stage != Stage::Transferring) {
+        return false;
+    }
+    fd_set reading;
+    fd_set writing;
+    fd_set failing;
+    FD_ZERO(&reading);
+    FD_ZERO(&writing);
+    FD_ZERO(&failing);
+    int highest = -1;
+    curl_multi_fdset(m_multi, &reading, &writing, &failing, &highest);
+    for (int descriptor = 0; descriptor <= highest; ++descriptor) {
+        const short events = static_cast<short>((FD_ISSET(descriptor, &reading) ? POLLIN : 0) |
+                                                (FD_ISSET(descriptor, &writing) ? POLLOUT : 0) |
+                                                (FD_ISSET(descriptor, &failing) ? POLLPRI : 0));
+        if (events != 0) {
+            wait.watch(descriptor, events);
+        }
+    }
+    long timeout = -1;
+    curl_multi_timeout(m_multi, &timeout);
+    // curl names no socket beyond the select() limit, nor while it is between steps of its own.
+    if (highest < 0 && (timeout < 0 || timeout > kRestWithoutSocket.count())) {
+        timeout = kRestWithoutSocket.count();
+    }
+    if (timeout >= 0) {
+        wait.wakeWithin(milliseconds(timeout));
+    }
+    return true;
+}
+
+void HttpRequestRun::stop() {
+    if (m_added) {
+        curl_multi_remove_handle(m_multi, m_curl);
+        m_added = false;
+    }
+    m_lookup.reset();
+    finish();
 }
 
 } // namespace ravelin

@@ -4,24 +4,27 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace ravelin {
 
-namespace {
-
 // What the waiting caller and the lookup's thread share; whichever lets go last frees it.
-struct Lookup {
-    Lookup(std::string h, std::string s) : host(std::move(h)), service(std::move(s)) {}
+struct NameLookup {
+    NameLookup(std::string h, std::string s, std::function<void()> answer = {})
+        : host(std::move(h)), service(std::move(s)), onAnswer(std::move(answer)) {}
     const std::string host;
     const std::string service;
     std::mutex mutex;
     std::condition_variable_any finishedChanged;
+    std::function<void()> onAnswer;
     bool finished = false;
     // The caller stopped waiting: the result is the thread's to free.
     bool abandoned = false;
     int status = 0;
     addrinfo* found = nullptr;
 };
+
+namespace {
 
 int lookUp(const std::string& host, const std::string& service, int flags, addrinfo** found) {
     addrinfo hints{};
@@ -31,7 +34,7 @@ int lookUp(const std::string& host, const std::string& service, int flags, addri
     return ::getaddrinfo(host.c_str(), service.c_str(), &hints, found);
 }
 
-void runLookup(const std::shared_ptr<Lookup>& lookup) {
+void runLookup(const std::shared_ptr<NameLookup>& lookup) {
     addrinfo* found = nullptr;
     const int status = lookUp(lookup->host, lookup->service, 0, &found);
     const std::lock_guard lock(lookup->mutex);
@@ -45,6 +48,20 @@ void runLookup(const std::shared_ptr<Lookup>& lookup) {
     lookup->found = status == 0 ? found : nullptr;
     lookup->finished = true;
     lookup->finishedChanged.notify_all();
+    // Under the lock, so that a caller that abandons the lookup is never called after.
+    if (lookup->onAnswer) {
+        lookup->onAnswer();
+    }
+}
+
+// Starts the lookup's thread; false when there is none to spare.
+bool startThread(const std::shared_ptr<NameLookup>& lookup) {
+    try {
+        std::thread([lookup] { runLookup(lookup); }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 Resolution resultOf(int status, addrinfo* found) {
@@ -56,6 +73,37 @@ Resolution resultOf(int status, addrinfo* found) {
 
 } // namespace
 
+PendingLookup::PendingLookup(const std::string& host, int port, std::function<void()> onAnswer)
+    : m_lookup(std::make_shared<NameLookup>(host, std::to_string(port), std::move(onAnswer))) {
+    if (!startThread(m_lookup)) {
+        // Without a thread to spare, a lookup without a bound beats none at all.
+        m_lookup->status = lookUp(m_lookup->host, m_lookup->service, 0, &m_lookup->found);
+        m_lookup->finished = true;
+    }
+}
+
+PendingLookup::~PendingLookup() {
+    const std::lock_guard lock(m_lookup->mutex);
+    if (!m_lookup->finished) {
+        m_lookup->abandoned = true;
+    } else if (m_lookup->found != nullptr) {
+        ::freeaddrinfo(std::exchange(m_lookup->found, nullptr));
+    }
+}
+
+bool PendingLookup::answered() const {
+    const std::lock_guard lock(m_lookup->mutex);
+    return m_lookup->finished;
+}
+
+Resolution PendingLookup::take() {
+    const std::lock_guard lock(m_lookup->mutex);
+    if (!m_lookup->finished) {
+        return {nullptr, "the lookup has not ended"};
+    }
+    return resultOf(m_lookup->status, std::exchange(m_lookup->found, nullptr));
+}
+
 Resolution resolveHost(const std::string& host, int port, std::chrono::milliseconds timeout,
                        std::stop_token stop) {
     const std::string service = std::to_string(port);
@@ -64,11 +112,8 @@ Resolution resolveHost(const std::string& host, int port, std::chrono::milliseco
     if (const int status = lookUp(host, service, AI_NUMERICHOST, &found); status == 0) {
         return resultOf(status, found);
     }
-    auto lookup = std::make_shared<Lookup>(host, service);
-    try {
-        std::thread([lookup] { runLookup(lookup); }).detach();
-    } catch (const std::system_error&) {
-        // Without a thread to spare, a lookup without a bound beats none at all.
+    auto lookup = std::make_shared<NameLookup>(host, service);
+    if (!startThread(lookup)) {
         const int status = lookUp(host, service, 0, &found);
         return resultOf(status, found);
     }
@@ -84,7 +129,7 @@ Resolution resolveHost(const std::string& host, int port, std::chrono::milliseco
         return {nullptr, "no answer from the name service within " +
                              std::to_string(seconds.count()) + " seconds"};
     }
-    return resultOf(lookup->status, lookup->found);
+    return resultOf(lookup->status, std::exchange(lookup->found, nullptr));
 }
 
 } // namespace ravelin
