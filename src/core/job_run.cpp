@@ -46,8 +46,11 @@ bool StopSignal::waitFor(std::chrono::nanoseconds timeout, const std::vector<pol
     m_polled.insert(m_polled.end(), also.begin(), also.end());
     // An interruption by a signal ends the rest early, which is harmless.
     ::ppoll(m_polled.data(), m_polled.size(), &limit, nullptr);
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t read = ::read(m_descriptor, &count, sizeof count);
+    // Most rests end on a descriptor of the run or the time: no wake to take in then.
+    if (m_polled.front().revents != 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(m_descriptor, &count, sizeof count);
+    }
     return isSet();
 }
 
