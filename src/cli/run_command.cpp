@@ -149,9 +149,12 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
         return 1;
     }
     std::ostream& out = env.out();
+    // Lines are written out whenever the run rests and at its end: a reader never waits for a
+    // line while the run waits, and a flow that runs many objects in a row is not slowed down
+    // by a write for each of their lines. Standard error is tied to standard output, so that a
+    // question or a notice there never overtakes the lines before it.
     env.ui().setRunInfoHook([&out, json = options.json](const RunInfoLine& line) {
         out << (json ? jsonRunInfo(line) : tabSeparatedRunInfo(line)) << '\n';
-        out.flush();
     });
     // The progress line is for people watching a terminal, never for a program reading output.
     if (!options.json && ::isatty(STDERR_FILENO) == 1) {
@@ -175,9 +178,11 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     RunEnd end = RunEnd::Stopped;
     {
         const std::jthread deadline = deadlineWatch(options.maxSeconds, stop);
-        end = run.runUntil(stop, [&] { return options.untilIdle && run.idle(); });
+        end = run.runUntil(
+            stop, [&] { return options.untilIdle && run.idle(); }, [&out] { out.flush(); });
     }
     run.end();
+    out.flush();
     env.ui().endProgressLine();
     if (run.outOfMemory()) {
         return kExitOutOfMemory;

@@ -93,7 +93,8 @@ void JobRun::end() {
     m_engine.end();
 }
 
-RunEnd JobRun::runUntil(StopSignal& stop, const std::function<bool()>& finished) {
+RunEnd JobRun::runUntil(StopSignal& stop, const std::function<bool()>& finished,
+                        const std::function<void()>& resting) {
     while (true) {
         // Checked on busy steps too: a flow that never rests must not make the run unstoppable.
         if (stop.isSet()) {
@@ -111,6 +112,9 @@ RunEnd JobRun::runUntil(StopSignal& stop, const std::function<bool()>& finished)
         }
         m_wait.clear();
         const std::chrono::nanoseconds rest = restTime(m_wait);
+        if (resting) {
+            resting();
+        }
         if (stop.waitFor(rest, m_wait.descriptors)) {
             return RunEnd::Stopped;
         }

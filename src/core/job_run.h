@@ -107,9 +107,12 @@ public:
     std::chrono::nanoseconds restTime(RunWait& wait) const;
 
     // Steps at once while tokens make progress; otherwise asks finished (when given) whether to
-    // end, and rests for restTime() or until stop is set or woken. Returns why the loop ended;
-    // the run itself is not ended (call end()).
-    RunEnd runUntil(StopSignal& stop, const std::function<bool()>& finished = {});
+    // end, calls resting (when given: a runner writes out what it gathered while the run
+    // stepped) and rests for restTime(), until what the running objects wait for is ready or
+    // until stop is set or woken. Returns why the loop ended; the run itself is not ended (call
+    // end()).
+    RunEnd runUntil(StopSignal& stop, const std::function<bool()>& finished = {},
+                    const std::function<void()>& resting = {});
 
 private:
     RunContext& m_context;
