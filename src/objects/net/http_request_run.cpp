@@ -226,9 +226,8 @@ void HttpRequestRun::begin() {
         return fail("HttpFailed", {addressText(m_address), "unsupported protocol " + protocol});
     }
     // curl needs no lookup for a numeric address, nor for a server whose addresses it holds.
-    const bool pinned =
-        serverKey(m_address) == m_pinnedServer && std::chrono::steady_clock::now() < m_pinnedUntil;
-    if (isNumericHost(m_address.host) || pinned) {
+    if (isNumericHost(m_address.host) || (serverKey(m_address) == m_pinnedServer &&
+                                          std::chrono::steady_clock::now() < m_pinnedUntil)) {
         return transfer();
     }
     const RunContext* run = m_owner.job().runContext();
@@ -280,9 +279,10 @@ void HttpRequestRun::transfer() {
     m_received.statusLine.clear();
     m_received.tooLarge = false;
     m_error[0] = '\0';
-    curl_easy_setopt(m_curl, CURLOPT_URL, addressText(m_address).c_str());
+    m_targetText = addressText(m_address);
+    curl_easy_setopt(m_curl, CURLOPT_URL, m_targetText.c_str());
     if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK) {
-        return fail("HttpFailed", {addressText(m_address), "no HTTP client"});
+        return fail("HttpFailed", {m_targetText, "no HTTP client"});
     }
     m_added = true;
     m_stage = Stage::Transferring;
@@ -319,7 +319,7 @@ bool HttpRequestRun::perform(CURLcode& result) {
 }
 
 void HttpRequestRun::complete(CURLcode result) {
-    const std::string target = addressText(m_address);
+    const std::string& target = m_targetText;
     if (m_received.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         return fail("HttpTooLarge", {target, std::to_string(kMaxHttpBody)});
     }

@@ -125,6 +125,8 @@ private:
     HttpRequestJob m_job;
     std::string m_url;
     HttpAddress m_address;
+    // m_address as curl gets it, for the lines of the transfer.
+    std::string m_targetText;
     long m_seconds = 0;
     int m_redirections = 0;
 };
