@@ -261,13 +261,15 @@ void JobService::saveFirings() {
 std::chrono::nanoseconds JobService::restTime(std::chrono::nanoseconds longest,
                                               RunWait* wait) const {
     std::chrono::nanoseconds rest = longest;
+    RunWait unwanted;
+    RunWait& gathered = wait != nullptr ? *wait : unwanted;
     for (const auto& [path, job] : m_jobs) {
-        if (const std::optional<Instant> due = job->nextDue(wait)) {
+        if (const std::optional<Instant> due = job->nextDue(&gathered)) {
             rest = std::min(rest, m_context.clock.timeUntil(*due));
         }
     }
-    if (wait != nullptr && wait->within) {
-        rest = std::min(rest, *wait->within);
+    if (gathered.within) {
+        rest = std::min(rest, *gathered.within);
     }
     return std::max(rest, std::chrono::nanoseconds(0));
 }

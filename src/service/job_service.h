@@ -67,8 +67,9 @@ public:
     void readChanges();
     // Readable when a folder changed.
     int changeDescriptor() const { return m_inotify; }
-    // How long the loop may rest after a turn without progress, at most longest. What the
-    // running objects wait for besides is added to wait when given.
+    // How long the loop may rest after a turn without progress, at most longest and no longer
+    // than the running objects ask for. The descriptors they wait for are added to wait when
+    // given.
     std::chrono::nanoseconds restTime(std::chrono::nanoseconds longest = kLongestRest,
                                       RunWait* wait = nullptr) const;
     // Looks at every folder again and loads every job again, each once its flows have ended.

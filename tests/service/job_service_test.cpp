@@ -3,10 +3,14 @@
 
 #include "service_fixture.h"
 
+#include <arpa/inet.h>
 #include <fstream>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,45 @@ TEST(JobService, AFlowThatNeverEndsHoldsUpNoOtherJob) {
     ASSERT_EQ(f.log.runs.size(), 2U);
     EXPECT_EQ(f.log.runs[1].job, "endless");
     EXPECT_EQ(f.log.runs[1].outcome, "stopped");
+}
+
+// A request waiting for its server lets the loop rest on the request's socket, not for a second.
+TEST(JobService, RestsOnTheSocketOfARunningRequest) {
+    // A server that takes the connection into its backlog and never answers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    ServiceFixture f;
+    f.folder.write("fetch.atp", job(element("IMMEDIATE", "Start", kOutPlug) +
+                                        "  <HTTP-REQUEST Name=\"Get\" timeout=\"30\" url=\"" + url +
+                                        "\"><PLUGS>" + kInPlug + "</PLUGS></HTTP-REQUEST>\n",
+                                    link("Start", "Get")));
+    JobService service(f.context, {f.folder.path()});
+    service.start();
+    std::string error;
+    ASSERT_TRUE(service.findJob("fetch", error)->requestStart());
+    RunWait wait;
+    // Until the request is sent, it waits to write or for a moment of curl's.
+    for (int turn = 0; turn < 100; ++turn) {
+        service.turn();
+        wait.clear();
+        service.restTime(std::chrono::hours(1), &wait);
+        if (!wait.descriptors.empty() && wait.descriptors.front().events == POLLIN) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(wait.descriptors.size(), 1U);
+    EXPECT_EQ(wait.descriptors.front().events, POLLIN);
+    // The request's own timer bounds the rest, the hour does not.
+    EXPECT_LE(service.restTime(std::chrono::hours(1)), std::chrono::seconds(30));
+    ::close(listener);
 }
 
 } // namespace
