@@ -227,21 +227,33 @@ std::uint32_t nameHash(std::string_view name) {
 
 void VARIABLE::clearValue() {
     m_bytes.clear();
+    m_shared.reset();
     m_integer = 0;
     m_real = 0.0;
     m_type = DataType::None;
 }
 
 void VARIABLE::setText(std::string_view text) {
-    clearValue();
-    m_bytes.assign(text.substr(0, text.find('\0')));
-    m_type = DataType::Text;
+    storeBytes(text.substr(0, text.find('\0')), DataType::Text);
 }
 
 void VARIABLE::setBytes(std::string_view bytes) {
-    clearValue();
-    m_bytes.assign(bytes);
-    m_type = DataType::Binary;
+    storeBytes(bytes, DataType::Binary);
+}
+
+// The new value is made before the old one goes, so that bytes may be a view of it.
+void VARIABLE::storeBytes(std::string_view bytes, DataType type) {
+    if (bytes.size() >= kSharedValueSize) {
+        auto shared = std::make_shared<const std::string>(bytes);
+        m_bytes.clear();
+        m_shared = std::move(shared);
+    } else {
+        m_bytes.assign(bytes);
+        m_shared.reset();
+    }
+    m_integer = 0;
+    m_real = 0.0;
+    m_type = type;
 }
 
 void VARIABLE::setInteger(std::int32_t value) {
@@ -261,6 +273,7 @@ void VARIABLE::assignValue(const VARIABLE& other) {
         return;
     }
     m_bytes = other.m_bytes;
+    m_shared = other.m_shared;
     m_integer = other.m_integer;
     m_real = other.m_real;
     m_type = other.m_type;
@@ -299,13 +312,15 @@ void VARIABLE::recompute(const DATETIME& now) {
 std::string VARIABLE::text() const {
     switch (m_type) {
     case DataType::Text:
-        return m_bytes;
+        return std::string(valueBytes());
     case DataType::Integer:
         return formatInteger(m_integer, m_width);
     case DataType::Double:
         return formatDouble(m_real);
-    case DataType::Binary:
-        return m_bytes.substr(0, m_bytes.find('\0'));
+    case DataType::Binary: {
+        const std::string_view bytes = valueBytes();
+        return std::string(bytes.substr(0, bytes.find('\0')));
+    }
     case DataType::None:
         break;
     }
@@ -316,7 +331,7 @@ std::size_t VARIABLE::textLength() const {
     switch (m_type) {
     case DataType::Text:
     case DataType::Binary:
-        return m_bytes.size();
+        return valueBytes().size();
     case DataType::Integer:
     case DataType::Double:
         return text().size();
@@ -330,7 +345,7 @@ std::string VARIABLE::bytes() const {
     switch (m_type) {
     case DataType::Text:
     case DataType::Binary:
-        return m_bytes;
+        return std::string(valueBytes());
     case DataType::Integer:
         return formatInteger(m_integer);
     case DataType::Double:
@@ -354,7 +369,7 @@ std::int32_t VARIABLE::number() const {
         return static_cast<std::int32_t>(std::trunc(std::clamp(m_real, kMin, kMax)));
     }
     case DataType::Text:
-        return parseDecimal(m_bytes);
+        return parseDecimal(valueBytes());
     case DataType::Binary:
     case DataType::None:
         break;
@@ -369,7 +384,7 @@ double VARIABLE::real() const {
     case DataType::Double:
         return m_real;
     case DataType::Text:
-        return parseReal(m_bytes);
+        return parseReal(valueBytes());
     case DataType::Binary:
     case DataType::None:
         break;

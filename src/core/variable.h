@@ -8,6 +8,7 @@
 #include "platform/decimal_text.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,11 @@ bool namesEqual(std::string_view a, std::string_view b);
 // A hash of a name that names equal by namesEqual share.
 std::uint32_t nameHash(std::string_view name);
 
+// Text and Binary values of this many bytes or more are kept in one shared buffer that is never
+// written to again: copying the variable, as every link a token follows copies its store, then
+// copies a pointer instead of a document. Smaller values stay in the variable itself.
+inline constexpr std::size_t kSharedValueSize = 4096;
+
 class VARIABLE {
 public:
     VARIABLE() = default;
@@ -93,12 +99,20 @@ public:
     // Integer and Double exactly, Text read as a number; else 0.
     double real() const;
 
-    // The stored value bytes of a Text or Binary; empty for the other types.
-    const std::string& valueBytes() const { return m_bytes; }
+    // The stored value bytes of a Text or Binary; empty for the other types. Valid until the
+    // value changes.
+    std::string_view valueBytes() const { return m_shared ? *m_shared : std::string_view(m_bytes); }
+    // The buffer of a Text or Binary value of kSharedValueSize bytes or more, which stays as it
+    // is for as long as anyone holds it; null for other values.
+    const std::shared_ptr<const std::string>& sharedValue() const { return m_shared; }
 
 private:
+    // Makes bytes the value of type, in m_bytes or in a new shared buffer by their size.
+    void storeBytes(std::string_view bytes, DataType type);
+
     std::string m_name;
-    std::string m_bytes;
+    std::string m_bytes; // a small Text or Binary value
+    std::shared_ptr<const std::string> m_shared;
     double m_real = 0.0;
     std::int32_t m_integer = 0;
     int m_systemCode = 0;

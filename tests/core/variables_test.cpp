@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -278,6 +279,37 @@ TEST(VarlistTest, BinaryValuesKeepZeroBytes) {
     EXPECT_EQ(store.bytesOf("blob"), bytes);
     EXPECT_EQ(store.textLength("blob"), 4u);
     EXPECT_EQ(store.textOf("blob"), "a");
+}
+
+TEST(VariableTest, LargeValuesAreSharedByCopiesAndNeverWrittenTo) {
+    for (const std::size_t size : {kSharedValueSize - 1, kSharedValueSize}) {
+        const std::string value(size, 'v');
+        const std::string bytes = value.substr(2) + "\0z"s; // as many bytes, text cut short
+        for (VARIABLE variable : {text(value), binary(bytes)}) {
+            const bool isText = variable.type() == DataType::Text;
+            const std::string shown = isText ? value : value.substr(2);
+            EXPECT_EQ(variable.sharedValue() != nullptr, size == kSharedValueSize) << size;
+            EXPECT_EQ(variable.text(), shown);
+            EXPECT_EQ(variable.bytes(), isText ? value : bytes);
+            EXPECT_EQ(variable.textLength(), size);
+            const VARIABLE copy = variable;
+            EXPECT_EQ(copy.valueBytes().data() == variable.valueBytes().data(),
+                      variable.sharedValue() != nullptr);
+            variable.setText(variable.valueBytes().substr(1)); // from its own bytes
+            EXPECT_EQ(variable.text(), shown.substr(1));
+            EXPECT_EQ(copy.text(), shown);
+        }
+    }
+    // A holder of the buffer keeps its bytes whatever the variable gets next.
+    VARIABLE variable = text(std::string(kSharedValueSize, 'a'));
+    const std::shared_ptr<const std::string> held = variable.sharedValue();
+    variable.setText(std::string(kSharedValueSize, 'b'));
+    variable.setInteger(3);
+    EXPECT_EQ(*held, std::string(kSharedValueSize, 'a'));
+    EXPECT_EQ(variable.sharedValue(), nullptr);
+    EXPECT_EQ(variable.text(), "3");
+    // A large Text ending early at a zero byte is a small one.
+    EXPECT_EQ(text("x\0"s + std::string(kSharedValueSize, 'y')).sharedValue(), nullptr);
 }
 
 TEST(VarlistTest, ResultNamesUseTheQualifierUnlessBlank) {
