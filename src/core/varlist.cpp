@@ -282,6 +282,22 @@ std::string VARLIST::expand(std::string_view text, std::size_t maxLength) const 
     return expandText(text, *this, maxLength).text;
 }
 
+std::shared_ptr<const std::string> VARLIST::expandShared(std::string_view text,
+                                                         std::size_t maxLength) const {
+    if (const auto reference = findReference(text);
+        reference && reference->begin == 0 && reference->end == text.size()) {
+        const VARIABLE* variable = find(reference->name);
+        if (variable != nullptr && variable->systemCode() == 0 &&
+            variable->type() == DataType::Text) {
+            const std::shared_ptr<const std::string>& value = variable->sharedValue();
+            if (value && value->size() <= maxLength && value->find('{') == std::string::npos) {
+                return value;
+            }
+        }
+    }
+    return std::make_shared<const std::string>(expand(text, maxLength));
+}
+
 Expansion VARLIST::expandToBytes(std::string_view text, std::size_t maxLength) const {
     return expandBytes(text, *this, maxLength);
 }

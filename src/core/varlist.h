@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,6 +137,12 @@ public:
     // text with every reference "{name}" replaced by the variable's text form, repeated while
     // the result still holds references (bounded; see expansion.h), cut to maxLength.
     std::string expand(std::string_view text, std::size_t maxLength = kMaxExpansionSize) const;
+    // expand(text, maxLength) in a buffer that stays as it is: for whole documents. Where text is
+    // just a reference to a plain Text variable whose value is shared and holds no brace, so
+    // that no further pass could change it, the result is that value's own buffer and nothing
+    // is copied.
+    std::shared_ptr<const std::string> expandShared(std::string_view text,
+                                                    std::size_t maxLength) const;
     // One pass replacing each reference by the variable's bytes (zero bytes kept), at most
     // maxLength bytes.
     Expansion expandToBytes(std::string_view text, std::size_t maxLength) const;

@@ -1,6 +1,7 @@
 #include "core/expansion.h"
 #include "core/global_variables.h"
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,49 @@ TEST_F(ExpansionTest, ExpandedResultsAreCutToTheWorkingSize) {
     EXPECT_EQ(m_store.textLength("Obj.Out"), kMaxExpandedResult);
     m_store.setExpandedTextOfResult("", "Day", "Day {Sys.Date.Day}");
     EXPECT_EQ(m_store.textOf("Day"), "Day 05");
+}
+
+TEST_F(ExpansionTest, ASharedExpansionEqualsTheOrdinaryOneAndTakesPlainLargeValuesAsTheyAre) {
+    const std::string big(kSharedValueSize, 'b');
+    m_store.setText("Small", "s");
+    m_store.setText("Big", big);
+    m_store.setText("BigRef", big + "{Small}");
+    m_store.setText("BigBrace", big + "{not a reference");
+    m_store.setBytes("BigBlob", big + "\0tail"s);
+    m_store.setInteger("Number", 42);
+    m_globals.par().setText("Par.Big", big);
+    struct Case {
+        const char* text;
+        std::size_t maxLength;
+        const char* sharedFrom; // the variable whose buffer the result is, or none
+    };
+    const Case cases[] = {
+        {"{Big}", kMaxExpansionSize, "Big"},
+        {"{bIG}", big.size(), "Big"},
+        {"{Par.Big}", kMaxExpansionSize, "Par.Big"},
+        {"{Big}", big.size() - 1, nullptr}, // beyond the bound: cut
+        {"{Small}", kMaxExpansionSize, nullptr},
+        {"{BigRef}", kMaxExpansionSize, nullptr},
+        {"{BigBrace}", kMaxExpansionSize, nullptr},
+        {"{BigBlob}", kMaxExpansionSize, nullptr},
+        {"{Number}", kMaxExpansionSize, nullptr},
+        {"{Missing}", kMaxExpansionSize, nullptr},
+        {"{Sys.Date.Day}", kMaxExpansionSize, nullptr},
+        {"x{Big}", kMaxExpansionSize, nullptr},
+        {"{Big} ", kMaxExpansionSize, nullptr},
+        {"{Big}{Big}", kMaxExpansionSize, nullptr},
+        {"plain", kMaxExpansionSize, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<const std::string> shared = m_store.expandShared(c.text, c.maxLength);
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(*shared, m_store.expand(c.text, c.maxLength)) << c.text;
+        if (c.sharedFrom != nullptr) {
+            EXPECT_EQ(shared, m_store.find(c.sharedFrom)->sharedValue()) << c.text;
+        } else {
+            EXPECT_EQ(shared.use_count(), 1) << c.text << " " << c.maxLength;
+        }
+    }
 }
 
 } // namespace
