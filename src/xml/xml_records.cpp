@@ -4,7 +4,6 @@
 #include "xml/xml_parser.h"
 #include "xml/xml_scanner.h"
 
-#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -56,21 +55,24 @@ private:
     bool m_inRecord = false; // the last start tag read is a record's
 };
 
-XmlResult XmlRecords::open(std::string text, std::string_view tag) {
+XmlResult XmlRecords::open(std::shared_ptr<const std::string> text, std::string_view tag) {
     clear();
-    text.resize(std::min(text.size(), text.find('\0')));
+    if (!text) {
+        text = std::make_shared<const std::string>();
+    }
     // Offsets are kept in 32 bits, as the tree keeps its lengths, names' lengths in 31.
-    if (text.size() > std::numeric_limits<std::int32_t>::max()) {
+    if (text->size() > std::numeric_limits<std::int32_t>::max()) {
         return XmlResult{xmlstatus::kAllocMemory, 0, 0};
     }
     m_source = std::move(text);
+    const std::string_view source = *m_source;
     XmlResult result;
     try {
-        Finder finder(m_source, tag, *this);
-        XmlScanner<Finder> scanner(m_source, finder);
+        Finder finder(source, tag, *this);
+        XmlScanner<Finder> scanner(source, finder);
         result.status = scanner.parse();
         if (!result.ok()) {
-            xmlPosition(m_source, scanner.offset(), result.line, result.column);
+            xmlPosition(source, scanner.offset(), result.line, result.column);
         }
     } catch (const std::bad_alloc&) {
         result = XmlResult{xmlstatus::kAllocMemory, 0, 0};
@@ -82,7 +84,7 @@ XmlResult XmlRecords::open(std::string text, std::string_view tag) {
 }
 
 void XmlRecords::clear() {
-    m_source = std::string();
+    m_source.reset();
     m_places = std::vector<RecordPlace>();
     m_attributes = std::vector<AttributePlace>();
     m_encoding = EncodingIso;
@@ -118,7 +120,7 @@ const XmlRecord& XmlRecords::read(std::size_t index) {
         const AttributePlace& attribute = m_attributes[at];
         const std::string_view raw = view(attribute.value);
         m_record.attributes.push_back(
-            {{m_source.data() + attribute.nameOffset, attribute.nameLength},
+            {{m_source->data() + attribute.nameOffset, attribute.nameLength},
              attribute.plain ? raw : decoded(raw)});
     }
     return m_record;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,14 @@ struct XmlRecord {
 
 class XmlRecords {
 public:
-    // Takes text (up to its first NUL byte) as the source and finds the elements called tag in
-    // document order, nested ones included; the document's top element never counts. A text
-    // that is not well-formed gives the status, line and column ParseText gives, and no
-    // elements; out of memory gives kAllocMemory.
-    XmlResult open(std::string text, std::string_view tag);
+    // Takes text (up to its first NUL byte) as the source, held until the next open or clear, and
+    // finds the elements called tag in document order, nested ones included; the document's top
+    // element never counts. A text that is not well-formed gives the status, line and column
+    // ParseText gives, and no elements; out of memory gives kAllocMemory.
+    XmlResult open(std::shared_ptr<const std::string> text, std::string_view tag);
+    XmlResult open(std::string text, std::string_view tag) {
+        return open(std::make_shared<const std::string>(std::move(text)), tag);
+    }
     // Forgets the source and the elements.
     void clear();
 
@@ -61,9 +65,11 @@ private:
         Span text;
     };
 
-    std::string_view view(Span span) const { return {m_source.data() + span.offset, span.length}; }
+    std::string_view view(Span span) const { return {m_source->data() + span.offset, span.length}; }
 
-    std::string m_source;
+    // Shared with whoever gave it, a variable's value perhaps: it never changes, and stays while
+    // the flow changes or drops the variable between records.
+    std::shared_ptr<const std::string> m_source;
     std::vector<RecordPlace> m_places;        // in document order
     std::vector<AttributePlace> m_attributes; // of all records, in document order
     Encoding m_encoding = EncodingIso;

@@ -4,6 +4,8 @@
 // piece and hands declaration attributes, elements, attributes and texts to a handler, which
 // builds a tree (XmlParser) or only notes where the elements it looks for stand (XmlRecords).
 // Values reach the handler as they stand in the source; decoding them is the handler's business.
+// A zero byte ends the source as its end does: texts in this system end at their first one, and
+// a document read from a variable is scanned in place rather than cut to a copy first.
 //
 // A handler provides:
 //   void declarationAttribute(std::string_view name, std::string_view raw);
@@ -45,7 +47,7 @@ public:
             return status;
         }
         skipSpace();
-        return m_pos >= m_end ? xmlstatus::kOk : xmlstatus::kUnexpectedChar;
+        return peek() == '\0' ? xmlstatus::kOk : xmlstatus::kUnexpectedChar;
     }
 
     std::size_t offset() const { return static_cast<std::size_t>(m_pos - m_begin); }
@@ -116,7 +118,7 @@ private:
         }
         const std::string_view rest(m_pos, static_cast<std::size_t>(m_end - m_pos));
         const std::size_t close = rest.find("?>");
-        if (close == std::string_view::npos) {
+        if (close == std::string_view::npos || std::memchr(m_pos, '\0', close) != nullptr) {
             return xmlstatus::kBadHeader;
         }
         m_pos += close + 2;
@@ -170,7 +172,7 @@ private:
         ++m_pos;
         open = true;
         skipSpace();
-        if (m_pos < m_end && *m_pos != '<') {
+        if (peek() != '<' && peek() != '\0') {
             readText();
         }
         return xmlstatus::kOk;
@@ -180,6 +182,9 @@ private:
         const char* start = m_pos;
         const void* lt = std::memchr(m_pos, '<', static_cast<std::size_t>(m_end - m_pos));
         m_pos = lt ? static_cast<const char*>(lt) : m_end;
+        if (const void* zero = std::memchr(start, '\0', static_cast<std::size_t>(m_pos - start))) {
+            m_pos = static_cast<const char*>(zero);
+        }
         // Before a child, the text's trailing whitespace is the line break and indentation the
         // writer put there; keeping it would make the text grow with every save.
         const char* textEnd = m_pos;

@@ -156,6 +156,27 @@ TEST_F(XmlActionTest, ADocumentInAVariableIsTakenWholeBeyondTheExpansionBound) {
     EXPECT_EQ(textOf("id"), "last");
 }
 
+TEST_F(XmlActionTest, RecordsReadRightAfterTheFlowOverwritesOrDropsTheDocumentsVariable) {
+    std::string doc = std::string(kHeader) + "<d>";
+    for (const char* id : {"a", "b", "c"}) {
+        doc += "<item id=\"" + std::string(id) + "\">" + std::string(kSharedValueSize, 't') +
+               "</item>";
+    }
+    store.setText("Doc", doc + "</d>");
+    auto& action = add<ACTION_XML>(KindCode::Xml);
+    action.setSettings({"{Doc}", "item", true, true});
+    action.Start(store);
+    ASSERT_EQ(action.Status(), kStatusMulti);
+    EXPECT_EQ(textOf("id"), "a");
+    store.setText("Doc", std::string(doc.size(), 'z'));
+    ASSERT_EQ(action.Status(), kStatusMulti);
+    EXPECT_EQ(textOf("id"), "b");
+    store.remove("Doc");
+    ASSERT_EQ(action.Status(), kStatusMulti);
+    EXPECT_EQ(textOf("id"), "c");
+    EXPECT_EQ(textOf("item"), std::string(kSharedValueSize, 't'));
+}
+
 TEST_F(XmlActionTest, BadTextGivesErrorWithTheLineOrTheBox) {
     auto& blank = walker("", "r");
     blank.setSettings({" \n", "r", true, true});

@@ -84,6 +84,28 @@ TEST(XmlRecords, TextEndsAtTheFirstNulByteAndFailuresLeaveNoRecords) {
     EXPECT_EQ(records.size(), 0u);
 }
 
+TEST(XmlRecords, AZeroByteAnywhereEndsTheTextWhereTheTreeEndsIt) {
+    const std::string document = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<d a=\"1\">\n <r "
+                                 "v=\"x&amp;y\">t e</r>\n <r>&lt;<c/></r>  \n</d>\n  ";
+    int whole = 0;
+    for (std::size_t at = 0; at <= document.size(); ++at) {
+        std::string text = document;
+        text.insert(at, 1, '\0');
+        XmlCtlDocument doc;
+        const XmlResult tree = doc.ParseText(text);
+        XmlRecords records;
+        const XmlResult walked = records.open(text, "r");
+        ASSERT_EQ(walked.status, tree.status) << "zero at " << at;
+        ASSERT_EQ(walked.line, tree.line) << "zero at " << at;
+        ASSERT_EQ(walked.column, tree.column) << "zero at " << at;
+        if (tree.ok()) {
+            ASSERT_EQ(fromRecords(text, "r"), fromTree(text, "r")) << "zero at " << at;
+            ++whole;
+        }
+    }
+    EXPECT_EQ(whole, 4); // after the top element only
+}
+
 TEST(XmlChars, ValueScanStopsWhereTheByteTableDoesAndSeesWhatNeedsDecoding) {
     // Every byte at every place of a run long enough for the scan's wide steps and its tail, with
     // an "&" right after it that only counts when the scan passes it.

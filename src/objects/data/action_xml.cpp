@@ -93,9 +93,10 @@ void ACTION_XML::Start(VARLIST& variables) {
     ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
     results.setText("DataTag", m_dataTag);
     // The content is a whole document, often read from a file into a variable: it may be as
-    // large as a document file may be.
-    std::string content = variables.expand(settings().content, kMaxXmlFileBytes);
-    if (isBlankText(content)) {
+    // large as a document file may be. Walking it in place keeps one copy of it, not two.
+    std::shared_ptr<const std::string> content =
+        variables.expandShared(settings().content, kMaxXmlFileBytes);
+    if (isBlankText(*content)) {
         log(3, "XmlContentEmpty", &variables);
         variables.setReturnCode(returncode::kError);
         return;
