@@ -55,6 +55,11 @@ void expand(std::string_view input) {
     if (text.find('{') == std::string_view::npos) {
         check(expanded.text == text);
     }
+    // The shared form is the same text, whether it is a value's own buffer or a new one, within
+    // the bound and cut by it.
+    check(*store.expandShared(text, kMaxExpansionSize) == expanded.text);
+    const std::size_t bound = input.size() / 2;
+    check(*store.expandShared(text, bound) == store.expand(text, bound));
     expandBytes(text, store, kMaxExpansionSize);
 }
 
