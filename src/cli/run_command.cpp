@@ -164,7 +164,8 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     const SettingsStore settings = SettingsStore::open(env.branding().globalRegKey);
     RunContext context{env.ui(), env.catalogue(), clock, globals};
     context.settings = &settings;
-    // A finished worker ends the loop's rest at once rather than at its next tick.
+    // A finished worker or an answered name lookup ends the loop's rest at once rather than at
+    // its next tick.
     context.wake = [&stop] { stop.wake(); };
     JobRun run(standardKinds(), context);
     if (!showFailure(run.load(options.job), env.ui())) {

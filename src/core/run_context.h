@@ -23,8 +23,9 @@ struct RunContext {
     GlobalVariables& globals;
     // Where "applog" entries go; null for the machine's own log (platformSystemLog()).
     SystemLog* systemLog = nullptr;
-    // Called on a worker thread when its worker has finished, so that a loop resting between
-    // steps can step at once instead of at its next tick. Set before the run starts; it must
+    // Called on another thread when something a running object waits for has happened (its
+    // worker finished, a name lookup answered), so that a loop resting between steps can step
+    // at once instead of at its next tick. Set before the run starts; it must
     // return quickly and must not reach into the run (post a message, notify a condition).
     // Empty when the loop only ticks.
     std::function<void()> wake = {};
