@@ -26,6 +26,7 @@ constexpr std::size_t kMaxTimeout = 99;
 // How often a transfer is looked at while curl names no socket to wait on (between two of its
 // own steps, say); its own timer usually asks for less.
 constexpr std::chrono::milliseconds kRestWithoutSocket{100};
+constexpr std::size_t kKeptBodyBuffer = 64 * 1024;
 
 std::string upper(std::string_view text) {
     std::string result(text);
@@ -370,6 +371,11 @@ void HttpRequestRun::fail(std::string_view key, const std::vector<std::string>& 
 void HttpRequestRun::finish() {
     m_stage = Stage::Idle;
     m_target = nullptr;
+    // The buffer of a small page serves the next request; that of a large one goes, so that an
+    // action at rest holds no document.
+    if (m_received.body.capacity() > kKeptBodyBuffer) {
+        std::string().swap(m_received.body);
+    }
 }
 
 bool HttpRequestRun::waitsFor(RunWait& wait) const {
