@@ -97,6 +97,10 @@ TEST_F(XmlActionTest, ValuesReadAsIntegersAndDatesOnlyWhenTheyAreWhole) {
         {"2024-03-05 24:00:00", false, 0, false},
         {"1599-12-31", false, 0, false},
         {"05.03.2024", false, 0, false},
+        {"01600-01-01", false, 0, true},
+        {"0999-12-31", false, 0, false},
+        {"-2024-03-05", false, 0, false},
+        {" 2024-03-05", false, 0, false},
     };
     for (const Case& c : cases) {
         store.clear();

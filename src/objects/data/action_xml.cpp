@@ -13,6 +13,8 @@
 #include "platform/decimal_text.h"
 #include "xml/xml_document.h"
 
+#include <algorithm>
+
 namespace ravelin {
 
 namespace {
@@ -32,8 +34,14 @@ static_assert(isSortedByName(kXmlTable));
 constexpr std::size_t kMaxDataTag = 99;
 constexpr DatePartNames kDateParts = {"year", "month", "day", "hour", "minute", "second"};
 
-// The date and time a value reads as, when it is a valid one.
+// The date and time a value reads as, when it is a valid one. Its year, the number it starts
+// with, is valid only from 1600 on and so begins with four digits: most values that are no date
+// fail here, before the whole reading.
 std::optional<DATETIME> dateTimeOf(std::string_view text) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.size() < 4 || !std::all_of(text.begin(), text.begin() + 4, isDigit)) {
+        return std::nullopt;
+    }
     DATETIME value = clearedDateTime();
     readDateTime(text, value);
     if (!isValidDate(value) || !isValidTime(value)) {
