@@ -227,7 +227,9 @@ std::uint32_t nameHash(std::string_view name) {
 
 void VARIABLE::clearValue() {
     m_bytes.clear();
-    m_shared.reset();
+    if (m_shared) [[unlikely]] {
+        m_shared.reset();
+    }
     m_integer = 0;
     m_real = 0.0;
     m_type = DataType::None;
@@ -241,19 +243,26 @@ void VARIABLE::setBytes(std::string_view bytes) {
     storeBytes(bytes, DataType::Binary);
 }
 
-// The new value is made before the old one goes, so that bytes may be a view of it.
+// The new value is made before the old one goes, so that bytes may be a view of it. Records
+// write small values by the million: their path stays short, the shared buffer is made apart.
 void VARIABLE::storeBytes(std::string_view bytes, DataType type) {
-    if (bytes.size() >= kSharedValueSize) {
-        auto shared = std::make_shared<const std::string>(bytes);
-        m_bytes.clear();
-        m_shared = std::move(shared);
-    } else {
+    if (bytes.size() < kSharedValueSize) [[likely]] {
         m_bytes.assign(bytes);
-        m_shared.reset();
+        if (m_shared) [[unlikely]] {
+            m_shared.reset();
+        }
+    } else {
+        storeShared(bytes);
     }
     m_integer = 0;
     m_real = 0.0;
     m_type = type;
+}
+
+void VARIABLE::storeShared(std::string_view bytes) {
+    auto shared = std::make_shared<const std::string>(bytes);
+    m_bytes.clear();
+    m_shared = std::move(shared);
 }
 
 void VARIABLE::setInteger(std::int32_t value) {

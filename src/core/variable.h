@@ -109,6 +109,7 @@ public:
 private:
     // Makes bytes the value of type, in m_bytes or in a new shared buffer by their size.
     void storeBytes(std::string_view bytes, DataType type);
+    [[gnu::noinline]] void storeShared(std::string_view bytes);
 
     std::string m_name;
     std::string m_bytes; // a small Text or Binary value
