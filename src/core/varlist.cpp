@@ -15,29 +15,40 @@ namespace {
 // along every link than it saves.
 constexpr std::size_t kIndexedFrom = 8;
 constexpr std::size_t kMaxDescribedName = 199;
-constexpr std::size_t kMaxDescribedValue = 199;
 constexpr std::size_t kDescribeCut = 100;
 
-std::string cut(std::string text, std::size_t maxChars) {
-    if (text.size() > maxChars) {
-        text.resize(maxChars);
-    }
-    return text;
-}
-
-std::string describedValue(const VARIABLE& variable) {
-    std::string value = cut(variable.text(), kMaxDescribedValue);
-    if (value.size() >= kDescribeCut) {
-        value.resize(kDescribeCut);
-        value += "...";
-    }
+// Appends how a value shows in a description: its first kDescribeCut characters, then "..."
+// when there are that many or more; Text in quotes, Binary (up to its first zero byte) in
+// brackets. Text and Binary are read in place, as a value may be a whole document and every
+// run line with variables describes every value.
+void appendDescribedValue(std::string& line, const VARIABLE& variable) {
+    std::string formatted;
+    std::string_view value;
     switch (variable.type()) {
     case DataType::Text:
-        return '"' + value + '"';
+        value = variable.valueBytes();
+        break;
     case DataType::Binary:
-        return '[' + value + ']';
+        value = variable.valueBytes().substr(0, kDescribeCut + 1);
+        value = value.substr(0, value.find('\0'));
+        break;
     default:
-        return value;
+        formatted = variable.text();
+        value = formatted;
+        break;
+    }
+    const char open = variable.type() == DataType::Text ? '"' : '[';
+    const char close = variable.type() == DataType::Text ? '"' : ']';
+    const bool marked = variable.type() == DataType::Text || variable.type() == DataType::Binary;
+    if (marked) {
+        line += open;
+    }
+    line.append(value.substr(0, kDescribeCut));
+    if (value.size() >= kDescribeCut) {
+        line += "...";
+    }
+    if (marked) {
+        line += close;
     }
 }
 
@@ -310,14 +321,15 @@ std::string VARLIST::describe(std::size_t maxChars) const {
         if (!line.empty()) {
             line += ", ";
         }
-        line += cut(variable.name(), kMaxDescribedName);
+        line.append(std::string_view(variable.name()).substr(0, kMaxDescribedName));
         line += '=';
-        line += describedValue(variable);
+        appendDescribedValue(line, variable);
         if (line.size() > maxChars) {
+            line.resize(maxChars);
             break;
         }
     }
-    return cut(std::move(line), maxChars);
+    return line;
 }
 
 std::vector<VariableRow> VARLIST::rows(const Catalogue& catalogue) const {

@@ -390,6 +390,15 @@ TEST(VarlistTest, DescribeMarksTextAndBinaryAndCutsLongValues) {
                                     "...\", Short=\"" + std::string(99, 'b') + "\"");
     EXPECT_EQ(store.describe(5), "T=\"ab");
     EXPECT_EQ(VARLIST().describe(), "");
+
+    // Long values, kept in shared buffers, are cut alike; Binary ends at its first zero byte.
+    VARLIST large;
+    large.setText("Doc", std::string(100'000, 'd'));
+    large.setBytes("Zero100", std::string(100, 'z') + '\0' + std::string(9'000, 'y'));
+    large.setBytes("Zero99", std::string(99, 'z') + '\0' + std::string(9'000, 'y'));
+    EXPECT_EQ(large.describe(), "Doc=\"" + std::string(100, 'd') + "...\", Zero100=[" +
+                                    std::string(100, 'z') + "...], Zero99=[" +
+                                    std::string(99, 'z') + "]");
 }
 
 TEST(VarlistTest, ReturnCodeAndTypeTextsComeFromTheCatalogue) {
