@@ -96,7 +96,39 @@ void replacePlaceholder(std::vector<Piece>& pieces, std::string_view placeholder
     }
 }
 
+// Appends name in lower case (ASCII letters only, as the catalogue's file compares names).
+void appendFolded(std::string& folded, std::string_view name) {
+    for (const char c : name) {
+        folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+}
+
+std::string indexName(std::string_view section, std::string_view key) {
+    std::string name;
+    name.reserve(section.size() + 1 + key.size());
+    appendFolded(name, section);
+    name += '\n';
+    appendFolded(name, key);
+    return name;
+}
+
 } // namespace
+
+Catalogue::Catalogue(IniFile ini) : m_ini(std::move(ini)) {
+    m_ini.forEachValue(
+        [this](std::string_view section, std::string_view key, std::string_view value) {
+            m_index.try_emplace(indexName(section, key), value);
+        });
+}
+
+std::optional<std::string_view> Catalogue::rawValue(std::string_view section,
+                                                    std::string_view key) const {
+    const auto found = m_index.find(indexName(section, key));
+    if (found == m_index.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
 
 std::string decodeCatalogueEscapes(std::string_view value) {
     std::string decoded;
@@ -150,7 +182,7 @@ std::string Catalogue::text(std::string_view section, std::string_view key,
         return {};
     }
     const std::size_t limit = bufferSize - 1;
-    const std::string_view raw = m_ini.value(section, key).value_or(key);
+    const std::string_view raw = rawValue(section, key).value_or(key);
     std::vector<Piece> pieces{Piece{decodeCatalogueEscapes(raw.substr(0, limit)), true}};
 
     static constexpr std::array<std::string_view, 4> kPlaceholders{"%1", "%2", "%3", "%4"};

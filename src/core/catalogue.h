@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,9 +63,14 @@ public:
     static constexpr std::size_t kDefaultBufferSize = 1000;
 
 private:
-    explicit Catalogue(IniFile ini) : m_ini(std::move(ini)) {}
+    explicit Catalogue(IniFile ini);
+    // The raw value of key in section, found as IniFile finds it (case-insensitively).
+    std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
 
     IniFile m_ini; // raw (still escaped) values; decoded at lookup
+    // The raw values by "section\nkey" in lower case: a run line looks its text up for every
+    // object a token passes, and a section holds hundreds of keys.
+    std::unordered_map<std::string, std::string> m_index;
     ResourceStrings m_strings;
 };
 

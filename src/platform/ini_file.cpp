@@ -131,6 +131,15 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     return names;
 }
 
+void IniFile::forEachValue(
+    const std::function<void(std::string_view, std::string_view, std::string_view)>& visit) const {
+    for (const Section& section : m_sections) {
+        for (const Entry& entry : section.entries) {
+            visit(section.name, entry.key, entry.value);
+        }
+    }
+}
+
 std::string IniFile::serialize() const {
     std::string text;
     for (const Section& section : m_sections) {

@@ -5,6 +5,7 @@
 // (ASCII letters only, as the profile reader does); the first occurrence of a key wins. The file's
 // order is kept so that a written file reads like the one that was read.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // Section names and the keys of one section, in file order, each spelt as first seen.
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
+    // Calls visit with every section, key and raw value, in file order.
+    void forEachValue(const std::function<void(std::string_view section, std::string_view key,
+                                               std::string_view value)>& visit) const;
 
     // The file text: every value written between double quotes, so that blanks at either end
     // survive a parse; values must not hold line breaks (callers escape them).
