@@ -6,7 +6,8 @@
 # Each part runs both sides after a warm-up in alternating rounds, so that a change of load
 # on the machine hits both alike. It reports the median and the range of each side, in seconds,
 # and the median and range of the ratio action / reference of each round, by wall time and by
-# CPU time, and the machine's load.
+# CPU time, and the machine's load. The HTTP part runs a second time with the server and both
+# clients on one CPU (see there).
 #   bench/net_bench.sh BUILD-DIR        (ravelin-cli and http_get_loop in BUILD-DIR/bin; use a
 #                                        Release build with -DRAVELIN_BENCH=ON)
 # NET_BENCH_PARTS picks parts ("smtp pop3 http", the default); NET_BENCH_MB and NET_BENCH_COUNT
@@ -182,4 +183,16 @@ if wanted http; then
     compare "$count GETs of 1 KiB (HTTP)" get_action get_reference
     printf '%-30s the HTTP server was busy %.0f%% of the time\n' "" \
         "$(echo "($(server_cpu) - $cpu_before) * 100 / ($EPOCHREALTIME - $start)" | bc -l)"
+    # A request and its answer wake client and server in turn. Where the scheduler puts the two
+    # (one CPU, or one each, where every wake-up crosses CPUs) changes the time of a round
+    # several-fold on a small virtual machine, and it decides anew from run to run, differently
+    # for the two clients. The same comparison with the server and both clients on one CPU
+    # takes that out and leaves what each client costs per request.
+    if [[ $(nproc) -gt 1 ]]; then
+        master=$(cat "$work/http/nginx.pid")
+        for pid in "$master" $(ps -o pid= --ppid "$master"); do taskset -apc 0 "$pid" > /dev/null; done
+        get_action_one_cpu() { taskset -c 0 "$cli" run "$work/get.atp" --until-idle --max-seconds 600 --level 1; }
+        get_reference_one_cpu() { taskset -c 0 "$build/bin/http_get_loop" "$url" "$((count + 1))"; }
+        compare "$count GETs, all on one CPU" get_action_one_cpu get_reference_one_cpu
+    fi
 fi
