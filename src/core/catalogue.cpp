@@ -112,22 +112,60 @@ std::string indexName(std::string_view section, std::string_view key) {
     return name;
 }
 
+// The index (0 to 3) of the placeholder "%1" to "%4" at text[at]; -1 for none.
+int placeholderAt(std::string_view text, std::size_t at) {
+    if (text[at] != '%' || at + 1 >= text.size() || text[at + 1] < '1' || text[at + 1] > '4') {
+        return -1;
+    }
+    return text[at + 1] - '1';
+}
+
+// Every placeholder replaced in one pass into result, where even with every replacement that
+// lengthens the text it stays below limit: then no replacement is left out and this gives what
+// the piecewise replacement gives, at a fraction of its cost (every run line asks). False, with
+// result untouched, otherwise.
+bool replaceAllWithin(std::string_view text, const std::vector<std::string>& params,
+                      std::size_t limit, std::string& result) {
+    const auto param = [&params](int index) {
+        return static_cast<std::size_t>(index) < params.size()
+                   ? std::string_view(params[static_cast<std::size_t>(index)])
+                   : std::string_view();
+    };
+    std::size_t longest = text.size();
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (const int index = placeholderAt(text, at); index >= 0) {
+            longest += param(index).size() > 2 ? param(index).size() - 2 : 0;
+            ++at;
+        }
+    }
+    if (longest >= limit) {
+        return false;
+    }
+    result.reserve(longest);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (const int index = placeholderAt(text, at); index >= 0) {
+            result += param(index);
+            ++at;
+        } else {
+            result += text[at];
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Catalogue::Catalogue(IniFile ini) : m_ini(std::move(ini)) {
     m_ini.forEachValue(
         [this](std::string_view section, std::string_view key, std::string_view value) {
-            m_index.try_emplace(indexName(section, key), value);
+            m_index.try_emplace(indexName(section, key),
+                                Entry{std::string(value), decodeCatalogueEscapes(value)});
         });
 }
 
-std::optional<std::string_view> Catalogue::rawValue(std::string_view section,
-                                                    std::string_view key) const {
+const Catalogue::Entry* Catalogue::find(std::string_view section, std::string_view key) const {
     const auto found = m_index.find(indexName(section, key));
-    if (found == m_index.end()) {
-        return std::nullopt;
-    }
-    return found->second;
+    return found == m_index.end() ? nullptr : &found->second;
 }
 
 std::string decodeCatalogueEscapes(std::string_view value) {
@@ -182,8 +220,16 @@ std::string Catalogue::text(std::string_view section, std::string_view key,
         return {};
     }
     const std::size_t limit = bufferSize - 1;
-    const std::string_view raw = rawValue(section, key).value_or(key);
-    std::vector<Piece> pieces{Piece{decodeCatalogueEscapes(raw.substr(0, limit)), true}};
+    const Entry* entry = find(section, key);
+    const std::string_view raw = entry != nullptr ? std::string_view(entry->raw) : key;
+    // Decoded once at load unless the buffer cuts the raw text.
+    std::string decoded = entry != nullptr && raw.size() <= limit
+                              ? entry->decoded
+                              : decodeCatalogueEscapes(raw.substr(0, limit));
+    if (std::string replaced; replaceAllWithin(decoded, params, limit, replaced)) {
+        return replaced;
+    }
+    std::vector<Piece> pieces{Piece{std::move(decoded), true}};
 
     static constexpr std::array<std::string_view, 4> kPlaceholders{"%1", "%2", "%3", "%4"};
     for (std::size_t n = 0; n < kPlaceholders.size(); ++n) {

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,13 +63,17 @@ public:
 
 private:
     explicit Catalogue(IniFile ini);
-    // The raw value of key in section, found as IniFile finds it (case-insensitively).
-    std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
+    struct Entry {
+        std::string raw;
+        std::string decoded; // raw with its escapes decoded
+    };
+    // The value of key in section, found as IniFile finds it (case-insensitively).
+    const Entry* find(std::string_view section, std::string_view key) const;
 
-    IniFile m_ini; // raw (still escaped) values; decoded at lookup
-    // The raw values by "section\nkey" in lower case: a run line looks its text up for every
-    // object a token passes, and a section holds hundreds of keys.
-    std::unordered_map<std::string, std::string> m_index;
+    IniFile m_ini; // as read: the keys and sections in file order
+    // The values by "section\nkey" in lower case: a run line looks its text up for every object
+    // a token passes, and a section holds hundreds of keys.
+    std::unordered_map<std::string, Entry> m_index;
     ResourceStrings m_strings;
 };
 

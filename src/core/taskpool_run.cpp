@@ -13,9 +13,22 @@ namespace {
 constexpr std::size_t kMaxRunInfoMessage = 1000;
 constexpr std::size_t kMaxRunInfoVariables = 1999;
 
+// "HH:MM:SS", written by hand for the clock's readings, as every run line asks for it.
 std::string timeText(const DATETIME& now) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+    const auto twoDigits = [](int value) { return value >= 0 && value <= 99; };
+    if (!twoDigits(now.hour) || !twoDigits(now.minute) || !twoDigits(now.second)) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+        return text;
+    }
+    std::string text = "00:00:00";
+    const auto put = [&text](std::size_t at, int value) {
+        text[at] = static_cast<char>('0' + value / 10);
+        text[at + 1] = static_cast<char>('0' + value % 10);
+    };
+    put(0, now.hour);
+    put(3, now.minute);
+    put(6, now.second);
     return text;
 }
 

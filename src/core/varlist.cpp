@@ -315,6 +315,7 @@ Expansion VARLIST::expandToBytes(std::string_view text, std::size_t maxLength) c
 
 std::string VARLIST::describe(std::size_t maxChars) const {
     std::string line;
+    line.reserve(std::min<std::size_t>(maxChars, 64 * m_variables.size()));
     for (const VARIABLE& stored : m_variables) {
         VARIABLE scratch;
         const VARIABLE& variable = current(stored, scratch);

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace ravelin {
@@ -29,6 +30,12 @@ char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+std::string lowered(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), asciiLower);
+    return lower;
+}
+
 } // namespace
 
 bool IniFile::equalsIgnoreCase(std::string_view a, std::string_view b) {
@@ -38,6 +45,10 @@ bool IniFile::equalsIgnoreCase(std::string_view a, std::string_view b) {
 IniFile IniFile::parse(std::string_view text) {
     IniFile ini;
     Section* current = nullptr;
+    // The keys of each section in lower case: a file of many keys must not cost a scan of its
+    // section for every key read.
+    std::vector<std::unordered_set<std::string>> keysOf;
+    std::size_t currentIndex = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
@@ -53,7 +64,9 @@ IniFile IniFile::parse(std::string_view text) {
             current = ini.findSection(name);
             if (current == nullptr) {
                 current = &ini.m_sections.emplace_back(Section{std::string(name), {}});
+                keysOf.emplace_back();
             }
+            currentIndex = static_cast<std::size_t>(current - ini.m_sections.data());
             continue;
         }
         const auto equals = line.find('=');
@@ -61,9 +74,7 @@ IniFile IniFile::parse(std::string_view text) {
             continue;
         }
         const auto key = trimmed(line.substr(0, equals));
-        const bool known = std::ranges::any_of(
-            current->entries, [&](const Entry& e) { return equalsIgnoreCase(e.key, key); });
-        if (!key.empty() && !known) {
+        if (!key.empty() && keysOf[currentIndex].insert(lowered(key)).second) {
             current->entries.push_back(Entry{
                 std::string(key), std::string(withoutQuotes(trimmed(line.substr(equals + 1))))});
         }

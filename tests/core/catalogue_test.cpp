@@ -60,11 +60,13 @@ TEST(CatalogueParameters, ReplacesEveryPlaceholderAndDropsMissingOnes) {
     const auto catalogue = Catalogue::fromText("[RUNINFO]\n"
                                                "Line=Datei %1 kopiert\\n\n"
                                                "Twice=%1 und %1, %3|%2\n"
-                                               "Literal=%1 / %2\n");
+                                               "Literal=%1 / %2\n"
+                                               "Odd=%%1 %12 %5 %\n");
     EXPECT_EQ(catalogue.runInfo("Line", {"a.txt"}), "Datei a.txt kopiert\n");
     EXPECT_EQ(catalogue.runInfo("Twice", {"x", "y"}), "x und x, |y");
     // A parameter is never searched for placeholders: paths may hold "%2".
     EXPECT_EQ(catalogue.runInfo("Literal", {"C:/a%2b", "z"}), "C:/a%2b / z");
+    EXPECT_EQ(catalogue.runInfo("Odd", {"a", "b"}), "%a a2 %5 %");
 }
 
 TEST(CatalogueParameters, AReplacementThatWouldFillTheBufferIsLeftOut) {
