@@ -3,7 +3,9 @@
 #include "platform/cp1252.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace ravelin {
 
@@ -20,13 +22,33 @@ bool isControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
+// Whether every byte of text is printable ASCII (0x20 to 0x7E), eight bytes at a time: every run
+// line passes its columns through here.
+bool isPlainAscii(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        // A byte below 0x20, or one of 0x7F and above (its top bit set once 1 is added).
+        const std::uint64_t below = (word - 0x20 * kOnes) & ~word;
+        const std::uint64_t above = (word + kOnes) | word;
+        if (((below | above) & kHighBits) != 0) {
+            return false;
+        }
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
+                       [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 // A column reaches a terminal: control characters must not act on it (an ESC would start an
 // escape sequence), so they are shown escaped; tabs and line breaks become spaces to keep the
 // columns apart. Appended to line.
 void appendColumn(std::string& line, std::string_view text) {
     // Most columns are plain ASCII, which needs neither escaping nor conversion: a run writes
     // several lines per object started, so this path is worth keeping short.
-    if (std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    if (isPlainAscii(text)) {
         line += text;
         return;
     }

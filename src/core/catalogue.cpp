@@ -131,6 +131,13 @@ bool replaceAllWithin(std::string_view text, const std::vector<std::string>& par
                    ? std::string_view(params[static_cast<std::size_t>(index)])
                    : std::string_view();
     };
+    if (text.find('%') == std::string_view::npos) {
+        if (text.size() >= limit) {
+            return false;
+        }
+        result = text;
+        return true;
+    }
     std::size_t longest = text.size();
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (const int index = placeholderAt(text, at); index >= 0) {
@@ -223,13 +230,14 @@ std::string Catalogue::text(std::string_view section, std::string_view key,
     const Entry* entry = find(section, key);
     const std::string_view raw = entry != nullptr ? std::string_view(entry->raw) : key;
     // Decoded once at load unless the buffer cuts the raw text.
-    std::string decoded = entry != nullptr && raw.size() <= limit
-                              ? entry->decoded
-                              : decodeCatalogueEscapes(raw.substr(0, limit));
+    const bool decodedAtLoad = entry != nullptr && raw.size() <= limit;
+    std::string decodedNow =
+        decodedAtLoad ? std::string() : decodeCatalogueEscapes(raw.substr(0, limit));
+    const std::string_view decoded = decodedAtLoad ? std::string_view(entry->decoded) : decodedNow;
     if (std::string replaced; replaceAllWithin(decoded, params, limit, replaced)) {
         return replaced;
     }
-    std::vector<Piece> pieces{Piece{std::move(decoded), true}};
+    std::vector<Piece> pieces{Piece{std::string(decoded), true}};
 
     static constexpr std::array<std::string_view, 4> kPlaceholders{"%1", "%2", "%3", "%4"};
     for (std::size_t n = 0; n < kPlaceholders.size(); ++n) {

@@ -307,6 +307,22 @@ TEST(RunOutput, JsonStringsAreEscapedAndConverted) {
     EXPECT_EQ(tabSeparatedRunInfo(tabs), "01:02:03\tO b\ttwo  lines\tV");
     const RunInfoLine special{1, "01:02:03", "\xC4rger", "K", {}, "\x1b[2J", "V=\x7F"};
     EXPECT_EQ(tabSeparatedRunInfo(special), "01:02:03\t\xC3\x84rger\t\\u001b[2J\tV=\\u007f");
+
+    // Long columns are checked eight bytes at a time: a byte to escape or convert is found
+    // wherever it stands, and the edges of the printable range stay as they are.
+    const std::string plain(19, 'a');
+    const std::vector<std::pair<char, std::string>> bytes = {
+        {'\x1F', "\\u001f"}, {'\x7F', "\\u007f"}, {'\x80', "\xE2\x82\xAC"}, {' ', " "}, {'~', "~"}};
+    for (const std::size_t at : {0, 7, 9, 15, 18}) {
+        for (const auto& [byte, shown] : bytes) {
+            std::string message = plain;
+            message[at] = byte;
+            const RunInfoLine column{1, "01:02:03", "O", "K", {}, message, ""};
+            EXPECT_EQ(tabSeparatedRunInfo(column),
+                      "01:02:03\tO\t" + plain.substr(0, at) + shown + plain.substr(at + 1) + "\t")
+                << "byte " << int(static_cast<unsigned char>(byte)) << " at " << at;
+        }
+    }
 }
 
 } // namespace
