@@ -16,27 +16,31 @@ namespace {
 constexpr std::size_t kIndexedFrom = 8;
 constexpr std::size_t kMaxDescribedName = 199;
 constexpr std::size_t kDescribeCut = 100;
+constexpr std::size_t kMaxRowValue = 1000;
+
+// The variable's text form (see VARIABLE::text), read in place for Text and Binary, as a value
+// may be a whole document; of Binary no more than the first cut + 1 bytes are looked at, which
+// tells whether the text form is longer than cut. formatted holds the other types' text form.
+std::string_view textFormUpTo(const VARIABLE& variable, std::size_t cut, std::string& formatted) {
+    switch (variable.type()) {
+    case DataType::Text:
+        return variable.valueBytes();
+    case DataType::Binary: {
+        const std::string_view bytes = variable.valueBytes().substr(0, cut + 1);
+        return bytes.substr(0, bytes.find('\0'));
+    }
+    default:
+        formatted = variable.text();
+        return formatted;
+    }
+}
 
 // Appends how a value shows in a description: its first kDescribeCut characters, then "..."
 // when there are that many or more; Text in quotes, Binary (up to its first zero byte) in
-// brackets. Text and Binary are read in place, as a value may be a whole document and every
-// run line with variables describes every value.
+// brackets. Every run line with variables describes every value.
 void appendDescribedValue(std::string& line, const VARIABLE& variable) {
     std::string formatted;
-    std::string_view value;
-    switch (variable.type()) {
-    case DataType::Text:
-        value = variable.valueBytes();
-        break;
-    case DataType::Binary:
-        value = variable.valueBytes().substr(0, kDescribeCut + 1);
-        value = value.substr(0, value.find('\0'));
-        break;
-    default:
-        formatted = variable.text();
-        value = formatted;
-        break;
-    }
+    const std::string_view value = textFormUpTo(variable, kDescribeCut, formatted);
     const char open = variable.type() == DataType::Text ? '"' : '[';
     const char close = variable.type() == DataType::Text ? '"' : ']';
     const bool marked = variable.type() == DataType::Text || variable.type() == DataType::Binary;
@@ -50,6 +54,19 @@ void appendDescribedValue(std::string& line, const VARIABLE& variable) {
     if (marked) {
         line += close;
     }
+}
+
+// The text form as a row of the variable list shows it: its first kMaxRowValue characters, then
+// "..." when there are more. Nobody reads a whole document in a list, and a terminal or a list
+// view would take long to show one.
+std::string rowValue(const VARIABLE& variable) {
+    std::string formatted;
+    const std::string_view value = textFormUpTo(variable, kMaxRowValue, formatted);
+    std::string shown(value.substr(0, kMaxRowValue));
+    if (value.size() > kMaxRowValue) {
+        shown += "...";
+    }
+    return shown;
 }
 
 } // namespace
@@ -340,7 +357,7 @@ std::vector<VariableRow> VARLIST::rows(const Catalogue& catalogue) const {
         VARIABLE scratch;
         const VARIABLE& variable = current(stored, scratch);
         rows.push_back(
-            {variable.name(), variable.text(), dataTypeName(variable.type(), catalogue)});
+            {variable.name(), rowValue(variable), dataTypeName(variable.type(), catalogue)});
     }
     return rows;
 }

@@ -150,7 +150,8 @@ public:
     // values in brackets, values of 100 characters or more cut to 100 followed by "...";
     // cut to maxChars.
     std::string describe(std::size_t maxChars = std::string::npos) const;
-    // One row per variable: name, text form, "DATATYPES" text of its type.
+    // One row per variable: name, text form (its first 1,000 characters followed by "..." when
+    // it is longer), "DATATYPES" text of its type.
     std::vector<VariableRow> rows(const Catalogue& catalogue) const;
 
     // This store's own variables in order, as stored (computed values possibly stale).

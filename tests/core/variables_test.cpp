@@ -426,6 +426,16 @@ TEST(VarlistTest, ReturnCodeAndTypeTextsComeFromTheCatalogue) {
     EXPECT_EQ(rows[1].value, "04");
     EXPECT_EQ(rows[1].typeName, "Zahl");
     EXPECT_EQ(rows[2].typeName, "");
+
+    // A document shows as its beginning; the list is for people to read.
+    store.setText("Doc", std::string(100'000, 'd'));
+    store.setText("Exact", std::string(1'000, 'e'));
+    store.setBytes("Bin", std::string(2'000, 'b') + '\0' + "tail");
+    const auto longRows = store.rows(catalogue);
+    ASSERT_EQ(longRows.size(), 6u);
+    EXPECT_EQ(longRows[3].value, std::string(1'000, 'd') + "...");
+    EXPECT_EQ(longRows[4].value, std::string(1'000, 'e'));
+    EXPECT_EQ(longRows[5].value, std::string(1'000, 'b') + "...");
 }
 
 TEST(ResultWriterTest, ClearsFirstThenSetsTheCodeAndWritesOnlyWithCreateVars) {
