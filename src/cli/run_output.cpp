@@ -69,6 +69,12 @@ void appendColumn(std::string& line, std::string_view text) {
 
 } // namespace
 
+std::string terminalText(std::string_view text) {
+    std::string shown;
+    appendColumn(shown, text);
+    return shown;
+}
+
 std::string tabSeparatedRunInfo(const RunInfoLine& line) {
     std::string text;
     text.reserve(line.time.size() + line.objectName.size() + line.message.size() +

@@ -1,5 +1,6 @@
 #include "cli/terminal_user_interface.h"
 
+#include "cli/run_output.h"
 #include "core/work_progress_text.h"
 #include "platform/cp1252.h"
 
@@ -129,8 +130,8 @@ BreakDecision TerminalUserInterface::breakPoint(const BreakPointRequest& request
 std::optional<BreakDecision> TerminalUserInterface::askBreak(const BreakPointRequest& request) {
     m_err << message("CliBreakPointAt", {request.objectName, request.returnCodeText}) << '\n';
     for (const VariableRow& row : request.variables) {
-        m_err << "  " << cp1252ToUtf8(row.name) << " = " << cp1252ToUtf8(row.value) << " ("
-              << cp1252ToUtf8(row.typeName) << ")\n";
+        m_err << "  " << terminalText(row.name) << " = " << terminalText(row.value) << " ("
+              << terminalText(row.typeName) << ")\n";
     }
     while (true) {
         m_err << message("CliBreakPointPrompt") << ' ';

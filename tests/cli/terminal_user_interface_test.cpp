@@ -60,6 +60,16 @@ TEST(TerminalUserInterface, OnATerminalAnswersAreRead) {
     EXPECT_NE(terminal.err.str().find("1) Ja  2) Nein"), std::string::npos);
 }
 
+TEST(TerminalUserInterface, AVariableCannotActOnTheTerminalAtABreakPoint) {
+    Terminal terminal(true, "a\n");
+    EXPECT_EQ(
+        terminal.ui.breakPoint({"Get", "Ok", {{"Body", "\x1b[2J\r\nnext\tline \xE4", "Text"}}}),
+        BreakDecision::Abort);
+    EXPECT_NE(terminal.err.str().find("  Body = \\u001b[2J  next line \xC3\xA4 (Text)\n"),
+              std::string::npos)
+        << terminal.err.str();
+}
+
 TEST(TerminalUserInterface, EndOfInputOnATerminalFallsBackLikeNoTerminal) {
     Terminal terminal(true);
     EXPECT_FALSE(terminal.ui.questionBox("DeleteJob"));
