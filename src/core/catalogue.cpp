@@ -96,19 +96,13 @@ void replacePlaceholder(std::vector<Piece>& pieces, std::string_view placeholder
     }
 }
 
-// Appends name in lower case (ASCII letters only, as the catalogue's file compares names).
-void appendFolded(std::string& folded, std::string_view name) {
-    for (const char c : name) {
-        folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-}
-
+// "section\nkey" as the catalogue's file compares names.
 std::string indexName(std::string_view section, std::string_view key) {
     std::string name;
     name.reserve(section.size() + 1 + key.size());
-    appendFolded(name, section);
+    IniFile::appendFolded(name, section);
     name += '\n';
-    appendFolded(name, key);
+    IniFile::appendFolded(name, key);
     return name;
 }
 

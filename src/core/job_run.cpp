@@ -78,11 +78,8 @@ bool JobRun::start(int infoLevel) {
 std::chrono::nanoseconds JobRun::restTime(RunWait& wait) const {
     using std::chrono::nanoseconds;
     const std::optional<Instant> due = m_engine.nextDue(&wait);
-    nanoseconds rest = due ? m_context.clock.timeUntil(*due) : nanoseconds(kLongestRest);
-    if (wait.within) {
-        rest = std::min(rest, *wait.within);
-    }
-    return std::clamp<nanoseconds>(rest, nanoseconds(0), kLongestRest);
+    const nanoseconds rest = due ? m_context.clock.timeUntil(*due) : nanoseconds(kLongestRest);
+    return std::clamp<nanoseconds>(wait.limit(rest), nanoseconds(0), kLongestRest);
 }
 
 int JobRun::step() {

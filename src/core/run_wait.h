@@ -24,6 +24,10 @@ struct RunWait {
             within = time;
         }
     }
+    // rest, shortened to within when that is shorter.
+    std::chrono::nanoseconds limit(std::chrono::nanoseconds rest) const {
+        return within && *within < rest ? *within : rest;
+    }
     void clear() {
         descriptors.clear();
         within.reset();

@@ -30,16 +30,17 @@ char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string lowered(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), asciiLower);
-    return lower;
-}
-
 } // namespace
 
 bool IniFile::equalsIgnoreCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+void IniFile::appendFolded(std::string& folded, std::string_view name) {
+    folded.reserve(folded.size() + name.size());
+    for (const char c : name) {
+        folded += asciiLower(c);
+    }
 }
 
 IniFile IniFile::parse(std::string_view text) {
@@ -74,7 +75,9 @@ IniFile IniFile::parse(std::string_view text) {
             continue;
         }
         const auto key = trimmed(line.substr(0, equals));
-        if (!key.empty() && keysOf[currentIndex].insert(lowered(key)).second) {
+        std::string foldedKey;
+        appendFolded(foldedKey, key);
+        if (!key.empty() && keysOf[currentIndex].insert(std::move(foldedKey)).second) {
             current->entries.push_back(Entry{
                 std::string(key), std::string(withoutQuotes(trimmed(line.substr(equals + 1))))});
         }

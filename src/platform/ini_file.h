@@ -43,6 +43,9 @@ public:
     std::string serialize() const;
 
     static bool equalsIgnoreCase(std::string_view a, std::string_view b);
+    // Appends name as names compare here: ASCII letters in lower case, so that two names equal
+    // by equalsIgnoreCase append the same text (for keeping names in a map).
+    static void appendFolded(std::string& folded, std::string_view name);
 
 private:
     struct Entry {

@@ -268,10 +268,7 @@ std::chrono::nanoseconds JobService::restTime(std::chrono::nanoseconds longest,
             rest = std::min(rest, m_context.clock.timeUntil(*due));
         }
     }
-    if (gathered.within) {
-        rest = std::min(rest, *gathered.within);
-    }
-    return std::max(rest, std::chrono::nanoseconds(0));
+    return std::max(gathered.limit(rest), std::chrono::nanoseconds(0));
 }
 
 void JobService::run(StopSignal& stop, const ServiceLoopHooks& hooks) {
