@@ -5,6 +5,7 @@
 #include "core/run_context.h"
 #include "core/run_wait.h"
 #include "core/taskpool.h"
+#include "core/variable.h"
 #include "core/varlist.h"
 #include "objects/net/mail_message.h"
 #include "objects/net/name_resolution.h"
@@ -185,7 +186,7 @@ void HttpRequestRun::start(const HttpRequestJob& job, VARLIST& variables) {
         return fail("HttpFailed", {job.settings.url, "no HTTP client"});
     }
     m_url = variables.expand(job.settings.url).substr(0, kMaxUrl);
-    if (!checkRequest(m_url)) {
+    if (!checkRequest()) {
         return finish();
     }
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, m_seconds);
@@ -198,12 +199,21 @@ void HttpRequestRun::start(const HttpRequestJob& job, VARLIST& variables) {
     begin();
 }
 
-bool HttpRequestRun::checkRequest(const std::string& url) {
-    if (holdsLineBreak(url) || url.find_first_of(" \t") != std::string::npos) {
-        m_owner.log(3, "HttpFailed", nullptr, {url, "the address holds blanks or line breaks"});
+bool HttpRequestRun::checkRequest() {
+    const std::string timeoutText = m_target->expand(m_job.settings.timeout).substr(0, kMaxTimeout);
+    // An action that runs again and again usually asks for the same address each time.
+    if (m_url == m_checked.url && timeoutText == m_checked.timeoutText) {
+        m_address = m_checked.address;
+        m_seconds = m_checked.seconds;
+        return true;
+    }
+    if (std::ranges::any_of(m_url, [](char c) {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+        })) {
+        m_owner.log(3, "HttpFailed", nullptr, {m_url, "the address holds blanks or line breaks"});
         return false;
     }
-    m_address = splitHttpAddress(url);
+    m_address = splitHttpAddress(m_url);
     if (m_address.host.find_first_not_of(" \t") == std::string::npos) {
         m_owner.log(3, "NeedServer", nullptr);
         return false;
@@ -212,19 +222,19 @@ bool HttpRequestRun::checkRequest(const std::string& url) {
         m_owner.log(3, "BadHttpPort", nullptr, {std::to_string(m_address.port), "1", "65535"});
         return false;
     }
-    const std::string timeoutText = m_target->expand(m_job.settings.timeout).substr(0, kMaxTimeout);
     m_seconds = leadingNumber(timeoutText);
     if (m_seconds < 1 || m_seconds > 100) {
         m_owner.log(3, "BadHttpTimeout", nullptr, {timeoutText, "1", "100"});
         return false;
     }
+    m_checked = {m_url, timeoutText, m_address, m_seconds};
     return true;
 }
 
 void HttpRequestRun::begin() {
-    const std::string protocol = upper(m_address.protocol);
-    if (protocol != "HTTP" && protocol != "HTTPS") {
-        return fail("HttpFailed", {addressText(m_address), "unsupported protocol " + protocol});
+    if (!namesEqual(m_address.protocol, "HTTP") && !namesEqual(m_address.protocol, "HTTPS")) {
+        return fail("HttpFailed",
+                    {addressText(m_address), "unsupported protocol " + upper(m_address.protocol)});
     }
     // curl needs no lookup for a numeric address, nor for a server whose addresses it holds.
     if (isNumericHost(m_address.host) || (serverKey(m_address) == m_pinnedServer &&
@@ -280,8 +290,12 @@ void HttpRequestRun::transfer() {
     m_received.statusLine.clear();
     m_received.tooLarge = false;
     m_error[0] = '\0';
-    m_targetText = addressText(m_address);
-    curl_easy_setopt(m_curl, CURLOPT_URL, m_targetText.c_str());
+    // curl keeps the address from transfer to transfer.
+    if (m_targetText.empty() || m_address != m_targetAddress) {
+        m_targetText = addressText(m_address);
+        curl_easy_setopt(m_curl, CURLOPT_URL, m_targetText.c_str());
+        m_targetAddress = m_address;
+    }
     if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK) {
         return fail("HttpFailed", {m_targetText, "no HTTP client"});
     }

@@ -89,7 +89,9 @@ public:
 private:
     enum class Stage { Idle, Resolving, Transferring };
 
-    bool checkRequest(const std::string& url);
+    // Checks m_url and the time-out and splits the address into m_address; false after a
+    // failure that has been reported.
+    bool checkRequest();
     // Begins the transfer to m_address, by way of a lookup of its name when curl needs one.
     void begin();
     // Takes the answer of the lookup in when it is there, or fails once its time is up.
@@ -125,7 +127,16 @@ private:
     HttpRequestJob m_job;
     std::string m_url;
     HttpAddress m_address;
-    // m_address as curl gets it, for the lines of the transfer.
+    // The last request that passed its checks, with what they found.
+    struct CheckedRequest {
+        std::string url;
+        std::string timeoutText;
+        HttpAddress address;
+        long seconds = 0;
+    };
+    CheckedRequest m_checked;
+    // The address curl holds, and its text for the lines of the transfer.
+    HttpAddress m_targetAddress;
     std::string m_targetText;
     long m_seconds = 0;
     int m_redirections = 0;

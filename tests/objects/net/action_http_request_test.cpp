@@ -112,6 +112,37 @@ TEST_F(HttpRequestTest, FetchesAPageIntoResults) {
     EXPECT_EQ(store.returnCode(), returncode::kOk);
 }
 
+// One action started again and again fetches what each start's settings expand to, whether the
+// start before asked for the same address, was redirected or failed its checks.
+TEST_F(HttpRequestTest, EachStartFetchesItsOwnAddress) {
+    write("other.html", "<p>Other</p>\n");
+    auto& action = requester("http://localhost:{Port}{Page}", "{Wait}");
+    store.setText("Port", std::to_string(http.port));
+    const struct {
+        const char* page;
+        const char* wait;
+        const char* content; // null for a start that fails
+    } starts[] = {
+        {"/page.html", "5", "<p>Hello</p>\n"},  {"/page.html", "5", "<p>Hello</p>\n"},
+        {"/other.html", "5", "<p>Other</p>\n"}, {"/other.html", "0", nullptr},
+        {"/see-other", "5", "<p>Hello</p>\n"},  {"/other.html", "5", "<p>Other</p>\n"},
+        {"/see-other", "5", "<p>Hello</p>\n"},  {"/page.html\n", "5", nullptr},
+        {"/page.html", "5", "<p>Hello</p>\n"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(testing::Message() << start.page << " within " << start.wait);
+        store.setText("Page", start.page);
+        store.setText("Wait", start.wait);
+        ASSERT_EQ(runToEnd(action), kStatusFinished);
+        if (start.content == nullptr) {
+            EXPECT_EQ(store.returnCode(), returncode::kError);
+        } else {
+            EXPECT_EQ(store.returnCode(), returncode::kOk);
+            EXPECT_EQ(text("HttpContent"), start.content);
+        }
+    }
+}
+
 TEST_F(HttpRequestTest, FollowsRedirectionsAcrossServersAndProtocols) {
     ASSERT_EQ(runToEnd(requester(plain("/moved"))), kStatusFinished);
     EXPECT_EQ(store.returnCode(), returncode::kOk) << testing::PrintToString(ui.runInfoKeys());
