@@ -2,6 +2,7 @@
 
 #include "core/language_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -165,7 +166,17 @@ Catalogue::Catalogue(IniFile ini) : m_ini(std::move(ini)) {
 }
 
 const Catalogue::Entry* Catalogue::find(std::string_view section, std::string_view key) const {
-    const auto found = m_index.find(indexName(section, key));
+    // Folded on the stack where it fits: every run line looks up its texts here.
+    std::array<char, 128> folded;
+    const std::size_t length = section.size() + 1 + key.size();
+    if (length > folded.size()) {
+        const auto found = m_index.find(indexName(section, key));
+        return found == m_index.end() ? nullptr : &found->second;
+    }
+    char* end = std::ranges::transform(section, folded.data(), &IniFile::foldedChar).out;
+    *end++ = '\n';
+    std::ranges::transform(key, end, &IniFile::foldedChar);
+    const auto found = m_index.find(std::string_view(folded.data(), length));
     return found == m_index.end() ? nullptr : &found->second;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,9 +72,16 @@ private:
     const Entry* find(std::string_view section, std::string_view key) const;
 
     IniFile m_ini; // as read: the keys and sections in file order
+    // Looks names up by std::string_view as well.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
     // The values by "section\nkey" in lower case: a run line looks its text up for every object
     // a token passes, and a section holds hundreds of keys.
-    std::unordered_map<std::string, Entry> m_index;
+    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> m_index;
     ResourceStrings m_strings;
 };
 

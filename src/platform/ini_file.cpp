@@ -26,20 +26,16 @@ std::string_view withoutQuotes(std::string_view value) {
     return value;
 }
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 bool IniFile::equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    return std::ranges::equal(a, b, [](char x, char y) { return foldedChar(x) == foldedChar(y); });
 }
 
 void IniFile::appendFolded(std::string& folded, std::string_view name) {
     folded.reserve(folded.size() + name.size());
     for (const char c : name) {
-        folded += asciiLower(c);
+        folded += foldedChar(c);
     }
 }
 

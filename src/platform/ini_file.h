@@ -43,6 +43,10 @@ public:
     std::string serialize() const;
 
     static bool equalsIgnoreCase(std::string_view a, std::string_view b);
+    // c as names compare here: ASCII letters in lower case.
+    static char foldedChar(char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
     // Appends name as names compare here: ASCII letters in lower case, so that two names equal
     // by equalsIgnoreCase append the same text (for keeping names in a map).
     static void appendFolded(std::string& folded, std::string_view name);

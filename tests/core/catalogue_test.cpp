@@ -32,6 +32,12 @@ TEST(CatalogueLookup, ReadsLikeTheProfileReader) {
     EXPECT_EQ(catalogue.text("messages", "quoted"), "  kept blanks ");
     EXPECT_EQ(catalogue.text("OTHER", "Empty"), "");
     EXPECT_EQ(catalogue.sections(), (std::vector<std::string>{"Messages", "OTHER"}));
+    // Names long enough to be looked up another way are found alike.
+    for (const std::size_t length : {122, 123, 124, 300}) {
+        const std::string key(length, 'K');
+        const auto longKeys = Catalogue::fromText("[Long]\n" + key + "=found\n");
+        EXPECT_EQ(longKeys.text("LONG", std::string(length, 'k')), "found") << length;
+    }
     EXPECT_EQ(catalogue.keys("MESSAGES"), (std::vector<std::string>{"Key", "Quoted"}));
 }
 
