@@ -1,5 +1,6 @@
 #include "core/catalogue.h"
 #include "core/clock.h"
+#include "core/local_time.h"
 #include "core/taskpool.h"
 #include "core/user_interface.h"
 #include "core/varlist.h"
@@ -32,6 +33,19 @@ std::string timeText(const DATETIME& now) {
     return text;
 }
 
+// The time of a run line. A run writes many lines in one second; they show the text of the
+// line before on the same thread instead of converting the time again.
+const std::string& lineTime(const Clock& clock) {
+    thread_local Instant shownAt{};
+    thread_local std::string shown;
+    const Instant now = clock.now();
+    if (shown.empty() || now != shownAt) {
+        shown = timeText(localTimeAt(now));
+        shownAt = now;
+    }
+    return shown;
+}
+
 } // namespace
 
 const Clock& TASKPOOL::clock() const {
@@ -51,7 +65,7 @@ void TASKPOOL::logRunInfo(int level, std::string_view key, std::string_view obje
     }
     RunInfoLine line;
     line.level = level;
-    line.time = timeText(m_run->clock.localNow());
+    line.time = lineTime(m_run->clock);
     line.objectName = std::string(objectName);
     line.key = std::string(key);
     line.params = params;
