@@ -334,14 +334,18 @@ std::string VARLIST::describe(std::size_t maxChars) const {
     std::string line;
     line.reserve(std::min<std::size_t>(maxChars, 64 * m_variables.size()));
     for (const VARIABLE& stored : m_variables) {
-        VARIABLE scratch;
-        const VARIABLE& variable = current(stored, scratch);
         if (!line.empty()) {
             line += ", ";
         }
-        line.append(std::string_view(variable.name()).substr(0, kMaxDescribedName));
+        line.append(std::string_view(stored.name()).substr(0, kMaxDescribedName));
         line += '=';
-        appendDescribedValue(line, variable);
+        // Only system variables compute their value; the others are described as they stand.
+        if (stored.systemCode() == 0) {
+            appendDescribedValue(line, stored);
+        } else {
+            VARIABLE scratch;
+            appendDescribedValue(line, current(stored, scratch));
+        }
         if (line.size() > maxChars) {
             line.resize(maxChars);
             break;
