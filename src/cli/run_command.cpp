@@ -153,9 +153,18 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     // line while the run waits, and a flow that runs many objects in a row is not slowed down
     // by a write for each of their lines. Standard error is tied to standard output, so that a
     // question or a notice there never overtakes the lines before it.
-    env.ui().setRunInfoHook([&out, json = options.json](const RunInfoLine& line) {
-        out << (json ? jsonRunInfo(line) : tabSeparatedRunInfo(line)) << '\n';
-    });
+    env.ui().setRunInfoHook(
+        [&out, json = options.json, text = std::string()](const RunInfoLine& line) mutable {
+            // One buffer for every line, and one write each.
+            text.clear();
+            if (json) {
+                text = jsonRunInfo(line);
+            } else {
+                appendTabSeparatedRunInfo(text, line);
+            }
+            text += '\n';
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        });
     // The progress line is for people watching a terminal, never for a program reading output.
     if (!options.json && ::isatty(STDERR_FILENO) == 1) {
         env.ui().showProgressLine(terminalColumns);

@@ -77,7 +77,12 @@ std::string terminalText(std::string_view text) {
 
 std::string tabSeparatedRunInfo(const RunInfoLine& line) {
     std::string text;
-    text.reserve(line.time.size() + line.objectName.size() + line.message.size() +
+    appendTabSeparatedRunInfo(text, line);
+    return text;
+}
+
+void appendTabSeparatedRunInfo(std::string& text, const RunInfoLine& line) {
+    text.reserve(text.size() + line.time.size() + line.objectName.size() + line.message.size() +
                  line.variables.size() + 3);
     appendColumn(text, line.time);
     text += '\t';
@@ -86,7 +91,6 @@ std::string tabSeparatedRunInfo(const RunInfoLine& line) {
     appendColumn(text, line.message);
     text += '\t';
     appendColumn(text, line.variables);
-    return text;
 }
 
 std::string jsonString(std::string_view text) {

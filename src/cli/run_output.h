@@ -14,6 +14,8 @@ namespace ravelin {
 // spaces so that every line keeps its four columns, other control characters are written as
 // JSON escapes them ("\u001b").
 std::string tabSeparatedRunInfo(const RunInfoLine& line);
+// The same, appended to text.
+void appendTabSeparatedRunInfo(std::string& text, const RunInfoLine& line);
 // text (Windows-1252) as one line for a terminal, in UTF-8: tabs and line breaks become spaces,
 // other control characters are written as JSON escapes them, so that a value from outside can
 // neither break the line nor act on the terminal.

@@ -133,8 +133,10 @@ bool replaceAllWithin(std::string_view text, const std::vector<std::string>& par
         result = text;
         return true;
     }
+    // Only a '%' can start a placeholder; the text between two is taken whole.
     std::size_t longest = text.size();
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    for (std::size_t at = text.find('%'); at != std::string_view::npos;
+         at = text.find('%', at + 1)) {
         if (const int index = placeholderAt(text, at); index >= 0) {
             longest += param(index).size() > 2 ? param(index).size() - 2 : 0;
             ++at;
@@ -144,14 +146,16 @@ bool replaceAllWithin(std::string_view text, const std::vector<std::string>& par
         return false;
     }
     result.reserve(longest);
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    std::size_t from = 0;
+    for (std::size_t at = text.find('%'); at != std::string_view::npos;
+         at = text.find('%', at + 1)) {
         if (const int index = placeholderAt(text, at); index >= 0) {
+            result.append(text.substr(from, at - from));
             result += param(index);
-            ++at;
-        } else {
-            result += text[at];
+            from = ++at + 1;
         }
     }
+    result.append(text.substr(from));
     return true;
 }
 
