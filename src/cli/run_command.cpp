@@ -10,15 +10,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <ostream>
-#include <stop_token>
 #include <sys/ioctl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace ravelin {
@@ -121,25 +118,6 @@ int lastUsedInfoLevel(const Branding& branding) {
     return level >= 1 && level <= 4 ? static_cast<int>(level) : 1;
 }
 
-// Sets stop when the time is up, unless it is destroyed first.
-std::jthread deadlineWatch(std::optional<double> seconds, StopSignal& stop) {
-    if (!seconds) {
-        return {};
-    }
-    // Beyond a few decades every limit is the same, and the clocks' tick counts stay in range.
-    constexpr double kLongestLimit = 1e9;
-    return std::jthread([&stop, limit = std::chrono::duration<double>(
-                                    std::min(*seconds, kLongestLimit))](std::stop_token cancelled) {
-        std::mutex mutex;
-        std::condition_variable_any wakeUp;
-        std::unique_lock lock(mutex);
-        if (!wakeUp.wait_for(lock, cancelled, limit, [] { return false; }) &&
-            !cancelled.stop_requested()) {
-            stop.set();
-        }
-    });
-}
-
 int runJob(CliEnvironment& env, const RunOptions& options) {
     const SystemClock clock;
     const SystemIdentity identity{localComputerName(), RAVELIN_VERSION, env.branding().serviceName,
@@ -186,11 +164,16 @@ int runJob(CliEnvironment& env, const RunOptions& options) {
     }
     const InterruptHandler interrupts(stop);
     RunEnd end = RunEnd::Stopped;
-    {
-        const std::jthread deadline = deadlineWatch(options.maxSeconds, stop);
-        end = run.runUntil(
-            stop, [&] { return options.untilIdle && run.idle(); }, [&out] { out.flush(); });
+    if (options.maxSeconds) {
+        // Beyond a few decades every limit is the same, and the clock's tick count stays in range.
+        constexpr double kLongestLimit = 1e9;
+        stop.setDeadline(
+            std::chrono::steady_clock::now() +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(std::min(*options.maxSeconds, kLongestLimit))));
     }
+    end = run.runUntil(
+        stop, [&] { return options.untilIdle && run.idle(); }, [&out] { out.flush(); });
     run.end();
     out.flush();
     env.ui().endProgressLine();

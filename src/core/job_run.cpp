@@ -38,6 +38,9 @@ bool StopSignal::waitFor(std::chrono::nanoseconds timeout, const std::vector<pol
         return true;
     }
     using namespace std::chrono;
+    if (m_deadline != kNoDeadline) {
+        timeout = std::min(timeout, duration_cast<nanoseconds>(m_deadline - steady_clock::now()));
+    }
     const nanoseconds rest = std::max(timeout, nanoseconds(0));
     const seconds whole = duration_cast<seconds>(rest);
     const timespec limit{static_cast<std::time_t>(whole.count()),

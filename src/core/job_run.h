@@ -36,7 +36,15 @@ public:
     StopSignal& operator=(const StopSignal&) = delete;
 
     void set() noexcept;
-    bool isSet() const noexcept { return m_set.load(std::memory_order_relaxed); }
+    // From deadline on the signal counts as set, and no rest lasts beyond it. For the thread
+    // that waits, before it waits.
+    void setDeadline(std::chrono::steady_clock::time_point deadline) noexcept {
+        m_deadline = deadline;
+    }
+    bool isSet() const noexcept {
+        return m_set.load(std::memory_order_relaxed) ||
+               (m_deadline != kNoDeadline && std::chrono::steady_clock::now() >= m_deadline);
+    }
     // Ends the current or the next rest early (a RunContext::wake hook).
     void wake() noexcept;
     // True as soon as the signal is set; false when timeout passed, a wake came (the wake is
@@ -48,7 +56,9 @@ public:
 
 private:
     static_assert(std::atomic<bool>::is_always_lock_free);
+    static constexpr auto kNoDeadline = std::chrono::steady_clock::time_point::max();
     std::atomic<bool> m_set{false};
+    std::chrono::steady_clock::time_point m_deadline = kNoDeadline;
     int m_descriptor;
     // The descriptors of the last wait, kept for their room.
     std::vector<pollfd> m_polled;

@@ -327,6 +327,30 @@ TEST(Engine, ThePausedRunDoesNotStepAndTheLoopEndsOnRequest) {
     EXPECT_EQ(t.run.runUntil(never, [&t] { return t.run.idle(); }), RunEnd::Finished);
 }
 
+// A deadline ends a loop that rests and one that never rests alike, without a thread to set it.
+TEST(Engine, ADeadlineEndsTheLoopWhetherItRestsOrNot) {
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy" : "resting");
+        TestRun t;
+        auto& start = t.add(kOnce, "Start");
+        auto& a = t.add(kPass, "A");
+        t.link(start, a);
+        if (busy) {
+            t.link(a, a);
+        }
+        ASSERT_TRUE(t.start());
+        StopSignal stop;
+        const auto begin = std::chrono::steady_clock::now();
+        stop.setDeadline(begin + std::chrono::milliseconds(50));
+        EXPECT_EQ(t.run.runUntil(stop), RunEnd::Stopped);
+        const auto took = std::chrono::steady_clock::now() - begin;
+        EXPECT_GE(took, std::chrono::milliseconds(50));
+        EXPECT_LT(took, std::chrono::seconds(5));
+        EXPECT_TRUE(stop.isSet());
+        t.run.end();
+    }
+}
+
 TEST(Engine, TheProtocolPathIsExpandedAndItsFoldersCreated) {
     TemporaryFolder folder;
     folder.write("taken", "a file, not a folder");
