@@ -7,6 +7,7 @@
 #include "xml/xml_document.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ravelin {
 
@@ -296,8 +297,8 @@ void OBJECT::declareResultVariable(std::string& declarations, std::string_view v
 }
 
 void OBJECT::log(int level, std::string_view key, const VARLIST* store,
-                 const std::vector<std::string>& params) const {
-    job().logRunInfo(level, key, name(), store, params);
+                 std::vector<std::string> params) const {
+    job().logRunInfo(level, key, name(), store, std::move(params));
 }
 
 } // namespace ravelin

@@ -132,7 +132,7 @@ public:
     VARLIST* runVariables() const { return m_runVariables; }
     // Writes a run-information line of this object (see TASKPOOL::logRunInfo).
     void log(int level, std::string_view key, const VARLIST* store,
-             const std::vector<std::string>& params = {}) const;
+             std::vector<std::string> params = {}) const;
 
     // --- Protocol file (object_protocol.cpp) -----------------------------------------------
     // Closes an open protocol file, then opens the one ProtocolFile names, expanded with the run

@@ -130,7 +130,7 @@ public:
     // and the description of store (may be null). Nothing without a run or above the info level.
     // Safe to call from worker threads.
     void logRunInfo(int level, std::string_view key, std::string_view objectName,
-                    const VARLIST* store, const std::vector<std::string>& params = {}) const;
+                    const VARLIST* store, std::vector<std::string> params = {}) const;
 
     // The pending and running executions of a run, in insertion order (see engine.h).
     RunTokenList& tokens() { return m_tokens; }

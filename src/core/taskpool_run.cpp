@@ -6,6 +6,7 @@
 #include "core/varlist.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace ravelin {
 
@@ -59,7 +60,7 @@ void TASKPOOL::setInfoLevel(int level) {
 }
 
 void TASKPOOL::logRunInfo(int level, std::string_view key, std::string_view objectName,
-                          const VARLIST* store, const std::vector<std::string>& params) const {
+                          const VARLIST* store, std::vector<std::string> params) const {
     if (!m_run || level > infoLevel()) {
         return;
     }
@@ -68,8 +69,8 @@ void TASKPOOL::logRunInfo(int level, std::string_view key, std::string_view obje
     line.time = lineTime(m_run->clock);
     line.objectName = std::string(objectName);
     line.key = std::string(key);
-    line.params = params;
     line.message = m_run->catalogue.runInfo(key, params, kMaxRunInfoMessage);
+    line.params = std::move(params);
     if (store) {
         line.variables = store->describe(kMaxRunInfoVariables);
     }
