@@ -189,7 +189,10 @@ std::string decodeCatalogueEscapes(std::string_view value) {
     decoded.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] != '\\') {
-            decoded += value[i];
+            // The text up to the next escape, whole.
+            const std::size_t escape = std::min(value.find('\\', i), value.size());
+            decoded.append(value.substr(i, escape - i));
+            i = escape - 1;
             continue;
         }
         if (i + 1 == value.size()) {

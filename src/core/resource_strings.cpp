@@ -18,10 +18,8 @@ int tableLanguage(int languageCode) {
     return languageCode == 0 ? kLanguageGerman : languageCode;
 }
 
-IniFile readTable(const std::filesystem::path& programDir, int languageCode) {
-    const std::optional<std::string> text =
-        readLanguageFile(programDir, ResourceStrings::fileName(languageCode));
-    return text ? IniFile::parse(*text) : IniFile{};
+std::string readTable(const std::filesystem::path& programDir, int languageCode) {
+    return readLanguageFile(programDir, ResourceStrings::fileName(languageCode)).value_or("");
 }
 
 std::optional<std::string> lookup(const IniFile& table, int id) {
@@ -31,22 +29,42 @@ std::optional<std::string> lookup(const IniFile& table, int id) {
 
 } // namespace
 
-ResourceStrings::ResourceStrings(IniFile german, IniFile chosen, int languageCode)
-    : m_german(std::move(german)), m_chosen(std::move(chosen)), m_languageCode(languageCode) {}
+ResourceStrings::ResourceStrings(std::string germanText, std::string chosenText, int languageCode)
+    : m_tables(std::make_shared<Tables>()), m_languageCode(languageCode) {
+    m_tables->germanText = std::move(germanText);
+    m_tables->chosenText = std::move(chosenText);
+    m_tables->chosenIsGerman = languageCode == kLanguageGerman;
+}
 
 ResourceStrings ResourceStrings::load(const std::filesystem::path& programDir, int languageCode) {
     const int language = tableLanguage(languageCode);
-    IniFile german = readTable(programDir, kLanguageGerman);
-    IniFile chosen = language == kLanguageGerman ? german : readTable(programDir, language);
-    return ResourceStrings(std::move(german), std::move(chosen), language);
+    return ResourceStrings(
+        readTable(programDir, kLanguageGerman),
+        language == kLanguageGerman ? std::string() : readTable(programDir, language), language);
 }
 
 ResourceStrings ResourceStrings::fromText(std::string_view germanText, int languageCode,
                                           std::string_view chosenText) {
     const int language = tableLanguage(languageCode);
-    IniFile german = IniFile::parse(germanText);
-    IniFile chosen = language == kLanguageGerman ? german : IniFile::parse(chosenText);
-    return ResourceStrings(std::move(german), std::move(chosen), language);
+    return ResourceStrings(std::string(germanText),
+                           language == kLanguageGerman ? std::string() : std::string(chosenText),
+                           language);
+}
+
+std::pair<const IniFile*, const IniFile*> ResourceStrings::tables() const {
+    if (!m_tables) {
+        return {nullptr, nullptr};
+    }
+    Tables& tables = *m_tables;
+    std::call_once(tables.parsed, [&tables] {
+        tables.german = IniFile::parse(tables.germanText);
+        if (!tables.chosenIsGerman) {
+            tables.chosen = IniFile::parse(tables.chosenText);
+        }
+        std::string().swap(tables.germanText);
+        std::string().swap(tables.chosenText);
+    });
+    return {tables.chosenIsGerman ? &tables.german : &tables.chosen, &tables.german};
 }
 
 std::string ResourceStrings::fileName(int languageCode) {
@@ -60,17 +78,22 @@ std::string ResourceStrings::text(int id) const {
 }
 
 std::string ResourceStrings::text(int id, std::string_view fallback) const {
-    if (auto own = lookup(m_chosen, id)) {
+    const auto [chosen, german] = tables();
+    if (chosen == nullptr) {
+        return std::string(fallback);
+    }
+    if (auto own = lookup(*chosen, id)) {
         return std::move(*own);
     }
-    if (auto german = lookup(m_german, id)) {
-        return std::move(*german);
+    if (auto inGerman = lookup(*german, id)) {
+        return std::move(*inGerman);
     }
     return std::string(fallback);
 }
 
 bool ResourceStrings::hasOwn(int id) const {
-    return m_chosen.value(kSection, std::to_string(id)).has_value();
+    const IniFile* chosen = tables().first;
+    return chosen != nullptr && chosen->value(kSection, std::to_string(id)).has_value();
 }
 
 } // namespace ravelin

@@ -9,8 +9,11 @@
 #include "platform/ini_file.h"
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ravelin {
 
@@ -50,10 +53,22 @@ public:
     int languageCode() const { return m_languageCode; }
 
 private:
-    ResourceStrings(IniFile german, IniFile chosen, int languageCode);
+    // The tables are parsed when the first string is asked for: a run from the command line
+    // seldom needs one, and every start would pay for them. Copies share the tables.
+    struct Tables {
+        std::string germanText;
+        std::string chosenText; // unused for German
+        bool chosenIsGerman = true;
+        std::once_flag parsed;
+        IniFile german;
+        IniFile chosen;
+    };
 
-    IniFile m_german;
-    IniFile m_chosen; // the same as m_german for German
+    ResourceStrings(std::string germanText, std::string chosenText, int languageCode);
+    // The chosen language's table, then the German one; parsed on the first call.
+    std::pair<const IniFile*, const IniFile*> tables() const;
+
+    std::shared_ptr<Tables> m_tables;
     int m_languageCode = kLanguageGerman;
 };
 

@@ -7,15 +7,19 @@
 namespace ravelin {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n\f\v";
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
+// Every line of every file read passes through here, at every start of the programs.
 std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
     }
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 std::string_view withoutQuotes(std::string_view value) {
@@ -46,6 +50,7 @@ IniFile IniFile::parse(std::string_view text) {
     // section for every key read.
     std::vector<std::unordered_set<std::string>> keysOf;
     std::size_t currentIndex = 0;
+    std::string foldedKey;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
@@ -71,9 +76,9 @@ IniFile IniFile::parse(std::string_view text) {
             continue;
         }
         const auto key = trimmed(line.substr(0, equals));
-        std::string foldedKey;
+        foldedKey.clear();
         appendFolded(foldedKey, key);
-        if (!key.empty() && keysOf[currentIndex].insert(std::move(foldedKey)).second) {
+        if (!key.empty() && keysOf[currentIndex].insert(foldedKey).second) {
             current->entries.push_back(Entry{
                 std::string(key), std::string(withoutQuotes(trimmed(line.substr(equals + 1))))});
         }

@@ -3,9 +3,13 @@
 #include "platform/ini_file.h"
 #include "support/temporary_folder.h"
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,25 @@ TEST(ResourceStringsFile, LoadsBesideTheProgramOrFromCommonAndFallsBackToGerman)
     EXPECT_EQ(english.text(4), "Nur deutsch");
     EXPECT_EQ(ResourceStrings::load(program, 33).text(2), "Zwei\tdrei"); // no table of its own
     EXPECT_EQ(ResourceStrings::load(program / "empty", 44).text(1), "1");
+
+    // The tables are read at load, though only looked into at the first lookup: by then the
+    // files may be gone. Copies and threads asking first share one reading of them.
+    const auto loaded = ResourceStrings::load(program, 44);
+    std::filesystem::remove_all(root.path() / "common");
+    std::filesystem::remove_all(program);
+    const ResourceStrings copy = loaded;
+    std::atomic<int> right{0};
+    {
+        std::vector<std::jthread> readers;
+        for (int reader = 0; reader < 4; ++reader) {
+            readers.emplace_back([&, reader] {
+                const ResourceStrings& strings = reader % 2 == 0 ? loaded : copy;
+                right += strings.text(1) == "One" && strings.text(4) == "Nur deutsch" &&
+                         strings.hasOwn(2) && !strings.hasOwn(4);
+            });
+        }
+    }
+    EXPECT_EQ(right, 4);
 }
 
 TEST(ResourceStringsFile, CatalogueLoadBringsTheStringsOfItsLanguage) {
