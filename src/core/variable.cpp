@@ -159,12 +159,19 @@ std::string_view returnCodeKey(int returnCode) {
 std::string formatInteger(std::int32_t value, int width) {
     // Through 64 bits so that the most negative value has a magnitude.
     const std::int64_t wide = value;
-    std::string digits = std::to_string(wide < 0 ? -wide : wide);
+    std::array<char, 24> digits;
+    const char* end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), wide < 0 ? -wide : wide).ptr;
+    const auto count = static_cast<std::size_t>(end - digits.data());
     const auto padded = static_cast<std::size_t>(std::clamp(width, 0, kMaxPadding));
-    if (digits.size() < padded) {
-        digits.insert(0, padded - digits.size(), '0');
+    std::string text;
+    text.reserve(1 + std::max(count, padded));
+    if (wide < 0) {
+        text += '-';
     }
-    return wide < 0 ? "-" + digits : digits;
+    text.append(padded > count ? padded - count : 0, '0');
+    text.append(digits.data(), count);
+    return text;
 }
 
 std::string formatDouble(double value) {
