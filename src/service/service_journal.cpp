@@ -1,6 +1,7 @@
 #include "service/service_journal.h"
 
 #include "platform/cp1252.h"
+#include "platform/systemd_library.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,9 +9,6 @@
 #include <memory>
 #include <sys/syslog.h>
 #include <system_error>
-
-#define SD_JOURNAL_SUPPRESS_LOCATION
-#include <systemd/sd-journal.h>
 
 namespace ravelin {
 
@@ -24,12 +22,18 @@ long long microseconds(Instant moment) {
 
 // Sends the fields ("NAME=value", values may hold line breaks) as one entry.
 void send(const std::vector<std::string>& fields) {
+    // Without the library there is no journal to write to, as there is none when the journal
+    // service does not run.
+    const SystemdLibrary* library = systemdLibrary();
+    if (library == nullptr) {
+        return;
+    }
     std::vector<iovec> parts;
     parts.reserve(fields.size());
     for (const std::string& field : fields) {
         parts.push_back({const_cast<char*>(field.data()), field.size()});
     }
-    ::sd_journal_sendv(parts.data(), static_cast<int>(parts.size()));
+    library->sd_journal_sendv(parts.data(), static_cast<int>(parts.size()));
 }
 
 std::string field(std::string_view name, std::string_view value) {
@@ -110,8 +114,13 @@ void JournalServiceLog::notice(NoticeLevel level, std::string_view job, std::str
 
 namespace {
 
+// Journals are open only once the library is loaded.
+const SystemdLibrary& sd() {
+    return *systemdLibrary();
+}
+
 struct JournalCloser {
-    void operator()(sd_journal* journal) const { ::sd_journal_close(journal); }
+    void operator()(sd_journal* journal) const { sd().sd_journal_close(journal); }
 };
 using Journal = std::unique_ptr<sd_journal, JournalCloser>;
 
@@ -119,7 +128,7 @@ using Journal = std::unique_ptr<sd_journal, JournalCloser>;
 std::string value(sd_journal* journal, const char* name) {
     const void* data = nullptr;
     std::size_t length = 0;
-    if (::sd_journal_get_data(journal, name, &data, &length) < 0) {
+    if (sd().sd_journal_get_data(journal, name, &data, &length) < 0) {
         return {};
     }
     const std::string_view entry(static_cast<const char*>(data), length);
@@ -150,27 +159,33 @@ std::vector<std::string> split(const std::string& text, char separator) {
 } // namespace
 
 std::optional<std::vector<RunSummary>> readHistory(const HistoryQuery& query, std::string& error) {
+    const SystemdLibrary* library = systemdLibrary();
+    if (library == nullptr) {
+        error = "the journal cannot be opened: libsystemd cannot be loaded: " + systemdFailure();
+        return std::nullopt;
+    }
     sd_journal* opened = nullptr;
-    const int status = query.directory.empty()
-                           ? ::sd_journal_open(&opened, SD_JOURNAL_LOCAL_ONLY)
-                           : ::sd_journal_open_directory(&opened, query.directory.c_str(), 0);
+    const int status =
+        query.directory.empty()
+            ? library->sd_journal_open(&opened, SD_JOURNAL_LOCAL_ONLY)
+            : library->sd_journal_open_directory(&opened, query.directory.c_str(), 0);
     if (status < 0) {
         error = "the journal cannot be opened: " + std::system_category().message(-status);
         return std::nullopt;
     }
     const Journal journal(opened);
     const std::string keyMatch = field("RAVELIN_KEY", kRunEndedKey);
-    ::sd_journal_add_match(journal.get(), keyMatch.data(), keyMatch.size());
+    library->sd_journal_add_match(journal.get(), keyMatch.data(), keyMatch.size());
     if (query.job) {
         const std::string jobMatch = field("RAVELIN_JOB", *query.job);
-        ::sd_journal_add_match(journal.get(), jobMatch.data(), jobMatch.size());
+        library->sd_journal_add_match(journal.get(), jobMatch.data(), jobMatch.size());
     }
     if (query.since) {
-        ::sd_journal_seek_realtime_usec(journal.get(),
-                                        static_cast<std::uint64_t>(microseconds(*query.since)));
+        library->sd_journal_seek_realtime_usec(
+            journal.get(), static_cast<std::uint64_t>(microseconds(*query.since)));
     }
     std::vector<RunSummary> runs;
-    while (::sd_journal_next(journal.get()) > 0) {
+    while (library->sd_journal_next(journal.get()) > 0) {
         RunSummary run;
         run.job = value(journal.get(), "RAVELIN_JOB");
         run.runId = value(journal.get(), "RAVELIN_RUN");

@@ -1,34 +1,46 @@
 #include "service/service_manager.h"
 
-#include <systemd/sd-daemon.h>
+#include "platform/systemd_library.h"
 
 namespace ravelin {
 
+namespace {
+
+// Tells the service manager state; without the library there is none to tell.
+void notify(const std::string& state) {
+    if (const SystemdLibrary* library = systemdLibrary()) {
+        library->sd_notify(0, state.c_str());
+    }
+}
+
+} // namespace
+
 ServiceManagerLink::ServiceManagerLink() {
+    const SystemdLibrary* library = systemdLibrary();
     std::uint64_t interval = 0;
-    if (::sd_watchdog_enabled(0, &interval) > 0 && interval > 0) {
+    if (library != nullptr && library->sd_watchdog_enabled(0, &interval) > 0 && interval > 0) {
         m_watchdog = std::chrono::microseconds(interval);
     }
 }
 
 void ServiceManagerLink::ready(std::string_view status) {
     m_status = std::string(status);
-    ::sd_notifyf(0, "READY=1\nSTATUS=%s", m_status.c_str());
+    notify("READY=1\nSTATUS=" + m_status);
     m_lastKeepAlive = std::chrono::steady_clock::now();
 }
 
 void ServiceManagerLink::reloading() {
-    ::sd_notify(0, "RELOADING=1");
+    notify("RELOADING=1");
 }
 
 void ServiceManagerLink::stopping() {
-    ::sd_notify(0, "STOPPING=1");
+    notify("STOPPING=1");
 }
 
 void ServiceManagerLink::status(const std::string& text) {
     if (text != m_status) {
         m_status = text;
-        ::sd_notifyf(0, "STATUS=%s", m_status.c_str());
+        notify("STATUS=" + m_status);
     }
 }
 
@@ -38,7 +50,7 @@ void ServiceManagerLink::keepAlive() {
     }
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastKeepAlive >= *m_watchdog / 4) {
-        ::sd_notify(0, "WATCHDOG=1");
+        notify("WATCHDOG=1");
         m_lastKeepAlive = now;
     }
 }

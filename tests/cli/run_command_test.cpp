@@ -130,6 +130,26 @@ TEST(CliRun, MaxSecondsEndsARunThatCouldGoOn) {
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
 }
 
+// A job that needs neither the bus, the service manager nor the journal runs without loading
+// libsystemd (and the six libraries it brings), which would cost every start.
+TEST(CliRun, APlainRunLoadsNoSystemdLibrary) {
+    const TemporaryFolder folder;
+    const auto job = folder.write("job.atp", jobXml(objectXml("IMMEDIATE", "Start", kOut), ""));
+    const CliOutcome result =
+        runCliBinary({"run", job.string(), "--until-idle", "--max-seconds", "20"},
+                     {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (folder.path() / "loader").string()});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::string loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().starts_with("loader")) {
+            std::ifstream in(entry.path());
+            loaded.append(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    EXPECT_NE(loaded.find("libc.so.6"), std::string::npos) << "no loader output";
+    EXPECT_EQ(loaded.find("libsystemd"), std::string::npos);
+}
+
 struct Signalled {
     bool exited = false; // by itself, rather than killed by the signal
     int status = -1;
