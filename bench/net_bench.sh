@@ -6,8 +6,8 @@
 # Each part runs both sides after a warm-up in alternating rounds, so that a change of load
 # on the machine hits both alike. It reports the median and the range of each side, in seconds,
 # and the median and range of the ratio action / reference of each round, by wall time and by
-# CPU time, and the machine's load. The HTTP part runs a second time with the server and both
-# clients on one CPU (see there).
+# CPU time, and the machine's load. The POP3 and HTTP parts run a second time with the server
+# and both clients on one CPU (see the HTTP part).
 #   bench/net_bench.sh BUILD-DIR        (ravelin-cli and http_get_loop in BUILD-DIR/bin; use a
 #                                        Release build with -DRAVELIN_BENCH=ON)
 # NET_BENCH_PARTS picks parts ("smtp pop3 http", the default); NET_BENCH_MB and NET_BENCH_COUNT
@@ -36,6 +36,13 @@ trap cleanup EXIT
 free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 wait_port() { for _ in $(seq 100); do (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null && return; sleep 0.1; done; }
 wanted() { [[ " $parts " == *" $1 "* ]]; }
+# pin_tree PID: the process and every process under it on CPU 0; what they start later stays there.
+pin_tree() {
+    taskset -apc 0 "$1" > /dev/null
+    for child in $(pgrep -P "$1"); do pin_tree "$child"; done
+}
+# on_one_cpu COMMAND...: the command on CPU 0.
+on_one_cpu() { taskset -c 0 "$@"; }
 # seconds COMMAND...: the wall time of one run of the command and its CPU time (user and system,
 # less sensitive to other load on the machine), in seconds; a failed run ends the benchmark. Call
 # it in a subshell of its own, whose children are only this command.
@@ -119,6 +126,7 @@ if wanted pop3; then
             > "$work/pop3/Maildir/new/$i.bench"
     done
     "$servers/pop3-server.sh" "$work/pop3" "$pop3_port" bench bench > /dev/null 2>&1 & pids+=($!)
+    pop3_server=$!
     wait_port "$pop3_port"
     # The password "bench" as the job file holds it.
     scrambled=$(/usr/bin/python3 -c '
@@ -137,7 +145,7 @@ print("".join("&#x%02X;" % n for n in out))')
     expect_lines "$work/fetch.atp" '"key":"ExecMulti"' "$count"
     fetch_action() { run_job "$work/fetch.atp"; }
     fetch_reference() {
-        /usr/bin/python3 -c "
+        "${pin[@]}" /usr/bin/python3 -c "
 import poplib
 box = poplib.POP3('127.0.0.1', $pop3_port)
 box.user('bench'); box.pass_('bench')
@@ -145,7 +153,16 @@ for n in range(1, box.stat()[0] + 1):
     box.retr(n)
 box.quit()"
     }
+    pin=()
     compare "fetch $count messages (POP3)" fetch_action fetch_reference
+    # The action hands each message from its worker thread to the run: three parties whose
+    # wake-ups cross CPUs or not as the scheduler places them (see the HTTP part).
+    if [[ $(nproc) -gt 1 ]]; then
+        pin_tree "$pop3_server"
+        pin=(on_one_cpu)
+        fetch_action_one_cpu() { on_one_cpu "$cli" run "$work/fetch.atp" --until-idle --max-seconds 600 --level 1; }
+        compare "fetch $count messages, one CPU" fetch_action_one_cpu fetch_reference
+    fi
 fi
 
 # --- HTTP -----------------------------------------------------------------------------------
@@ -189,10 +206,9 @@ if wanted http; then
     # for the two clients. The same comparison with the server and both clients on one CPU
     # takes that out and leaves what each client costs per request.
     if [[ $(nproc) -gt 1 ]]; then
-        master=$(cat "$work/http/nginx.pid")
-        for pid in "$master" $(ps -o pid= --ppid "$master"); do taskset -apc 0 "$pid" > /dev/null; done
-        get_action_one_cpu() { taskset -c 0 "$cli" run "$work/get.atp" --until-idle --max-seconds 600 --level 1; }
-        get_reference_one_cpu() { taskset -c 0 "$build/bin/http_get_loop" "$url" "$((count + 1))"; }
+        pin_tree "$(cat "$work/http/nginx.pid")"
+        get_action_one_cpu() { on_one_cpu "$cli" run "$work/get.atp" --until-idle --max-seconds 600 --level 1; }
+        get_reference_one_cpu() { on_one_cpu "$build/bin/http_get_loop" "$url" "$((count + 1))"; }
         compare "$count GETs, all on one CPU" get_action_one_cpu get_reference_one_cpu
     fi
 fi
