@@ -9,7 +9,10 @@
 #include "objects/net/net_connection.h"
 #include "objects/net/net_reporters.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
+#include <system_error>
 
 namespace ravelin {
 
@@ -40,6 +43,34 @@ std::size_t listedSize(std::string_view status) {
     std::size_t size = 0;
     if (blank != std::string_view::npos) {
         std::from_chars(status.data() + blank + 1, status.data() + status.size(), size);
+    }
+    return size;
+}
+
+// The size a RETR status announces, the number at its fifth character ("+OK 1234 octets"); 0
+// without one.
+std::size_t announcedSize(std::string_view status) {
+    std::size_t size = 0;
+    if (status.size() > 4) {
+        std::from_chars(status.data() + 4, status.data() + status.size(), size);
+    }
+    return size;
+}
+
+// The size of the whole mailbox in a STAT answer "+OK 3 1234"; nothing without both numbers.
+std::optional<std::size_t> mailboxSize(std::string_view status) {
+    if (!positive(status) || status.size() <= 4) {
+        return std::nullopt;
+    }
+    const char* end = status.data() + status.size();
+    std::size_t count = 0;
+    const auto counted = std::from_chars(status.data() + 4, end, count);
+    if (counted.ec != std::errc() || counted.ptr == end || *counted.ptr != ' ') {
+        return std::nullopt;
+    }
+    std::size_t size = 0;
+    if (std::from_chars(counted.ptr + 1, end, size).ec != std::errc()) {
+        return std::nullopt;
     }
     return size;
 }
@@ -157,6 +188,12 @@ bool ACTION_RECEIVE_MAIL::openMailbox(VARLIST& store) {
         refused(store, reply, "PASS");
         return false;
     }
+    // A mailbox no larger than one message may be holds no message too large to fetch: its
+    // messages are fetched with RETR alone, one exchange each, instead of asking each one's
+    // size first. A server that lies here is still cut off where a message grows too large.
+    m_connection->sendCommand("STAT");
+    const std::optional<std::size_t> total = mailboxSize(m_connection->pop3Reply());
+    m_listEachMessage = !total || *total > kMaxMessage;
     return true;
 }
 
@@ -167,23 +204,30 @@ void ACTION_RECEIVE_MAIL::refused(VARLIST& store, const std::string& reply, std:
 
 ACTION_RECEIVE_MAIL::Fetch ACTION_RECEIVE_MAIL::fetch(VARLIST& store, int number) {
     const std::string numberText = std::to_string(number);
-    // The size comes first, so that a message too large to hold is not even sent.
-    m_connection->sendCommand("LIST " + numberText);
-    const std::string listed = m_connection->pop3Reply();
-    if (!positive(listed)) {
-        return Fetch::NoMessage;
-    }
-    const std::size_t size = listedSize(listed);
-    if (size > kMaxMessage) {
-        log(3, "MailTooLarge", &store, {numberText, std::to_string(kMaxMessage)});
-        return Fetch::TooLarge;
+    std::size_t size = 0;
+    if (m_listEachMessage) {
+        // The size comes first, so that a message too large to hold is not even sent.
+        m_connection->sendCommand("LIST " + numberText);
+        const std::string listed = m_connection->pop3Reply();
+        if (!positive(listed)) {
+            return Fetch::NoMessage;
+        }
+        size = listedSize(listed);
+        if (size > kMaxMessage) {
+            log(3, "MailTooLarge", &store, {numberText, std::to_string(kMaxMessage)});
+            return Fetch::TooLarge;
+        }
     }
     m_connection->sendCommand("RETR " + numberText);
-    if (!positive(m_connection->pop3Reply())) {
+    const std::string status = m_connection->pop3Reply();
+    if (!positive(status)) {
         return Fetch::NoMessage;
     }
+    if (!m_listEachMessage) {
+        size = announcedSize(status);
+    }
     std::string message;
-    message.reserve(size);
+    message.reserve(std::min(size, kMaxMessage));
     std::string line;
     bool lineStart = true;
     int unstuffed = 0;

@@ -72,6 +72,9 @@ private:
     std::unique_ptr<NetConnection> m_connection;
     int m_status = kStatusFinished;
     std::int32_t m_fetched = 0;
+    // Whether each message's size is asked for (LIST) before it is fetched: only where the
+    // mailbox may hold a message too large to fetch.
+    bool m_listEachMessage = true;
 };
 
 } // namespace ravelin

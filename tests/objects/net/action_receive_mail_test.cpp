@@ -93,7 +93,10 @@ TEST_F(ReceiveMailTest, EveryMessageIsARecordAndDeletedAfterwards) {
     EXPECT_NE(trace.find("C: STLS\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("C: PASS ***\n"), std::string::npos);
     EXPECT_EQ(trace.find(kMailPassword), std::string::npos);
-    EXPECT_TRUE(traces(false).ends_with("C: DELE 3\nC: LIST 4\nC: QUIT\n")) << trace;
+    // The mailbox is smaller than a message may be: one exchange per message, as poplib has.
+    EXPECT_NE(trace.find("C: PASS ***\nS: +OK Logged in.\nC: STAT\n"), std::string::npos);
+    EXPECT_EQ(trace.find("C: LIST"), std::string::npos);
+    EXPECT_TRUE(traces(false).ends_with("C: DELE 3\nC: RETR 4\nC: QUIT\n")) << trace;
     EXPECT_EQ(ui.runInfoKeys().back(), "CloseTcpConnection");
 }
 
@@ -109,7 +112,7 @@ TEST_F(ReceiveMailTest, SingleFetchKeepsTheMailbox) {
     EXPECT_EQ(store.returnCode(), returncode::kOk);
     EXPECT_EQ(store.numberOf("In.MailNr"), 1);
     EXPECT_EQ(store.textOf("In.RawMail"), "Subject: one\r\n\r\nfirst\r\n");
-    EXPECT_EQ(traces(false), "C: CAPA\nC: STLS\nC: USER mailer\nC: PASS ***\nC: LIST 1\n"
+    EXPECT_EQ(traces(false), "C: CAPA\nC: STLS\nC: USER mailer\nC: PASS ***\nC: STAT\n"
                              "C: RETR 1\nC: QUIT\n");
     EXPECT_EQ(pop3.count(), 2u);
 }
@@ -179,44 +182,53 @@ TEST_F(ReceiveMailTest, BadSettingsAndUnreachableServers) {
     }
 }
 
+// Where the mailbox may hold a message too large to fetch (its STAT says so, or says nothing
+// usable), each message's size is asked for first, and a message too large is never sent.
 TEST_F(ReceiveMailTest, MessageTooLargeToHoldIsNotFetched) {
-    ScriptedServer server([](int fd, std::stop_token stop) {
-        ScriptedServer::sendAll(fd, "+OK ready\r\n");
-        char buffer[512];
-        std::string pending;
-        while (!stop.stop_requested()) {
-            const ssize_t count = ::recv(fd, buffer, sizeof buffer, 0);
-            if (count <= 0) {
-                return;
-            }
-            pending.append(buffer, static_cast<std::size_t>(count));
-            std::size_t end = 0;
-            while ((end = pending.find("\r\n")) != std::string::npos) {
-                const std::string command = pending.substr(0, end);
-                pending.erase(0, end + 2);
-                if (command.starts_with("CAPA")) {
-                    ScriptedServer::sendAll(fd, "-ERR no capabilities\r\n");
-                } else if (command.starts_with("LIST")) {
-                    ScriptedServer::sendAll(fd, "+OK 1 999999999\r\n");
-                } else if (command.starts_with("QUIT")) {
-                    ScriptedServer::sendAll(fd, "+OK bye\r\n");
+    for (const std::string stat : {"+OK 1 999999999", "+OK", "+OK 1", "+OK many 5", "-ERR busy"}) {
+        SCOPED_TRACE(stat);
+        ui.runInfoLines.clear();
+        ScriptedServer server([stat](int fd, std::stop_token stop) {
+            ScriptedServer::sendAll(fd, "+OK ready\r\n");
+            char buffer[512];
+            std::string pending;
+            while (!stop.stop_requested()) {
+                const ssize_t count = ::recv(fd, buffer, sizeof buffer, 0);
+                if (count <= 0) {
                     return;
-                } else {
-                    ScriptedServer::sendAll(fd, "+OK\r\n");
+                }
+                pending.append(buffer, static_cast<std::size_t>(count));
+                std::size_t end = 0;
+                while ((end = pending.find("\r\n")) != std::string::npos) {
+                    const std::string command = pending.substr(0, end);
+                    pending.erase(0, end + 2);
+                    if (command.starts_with("CAPA")) {
+                        ScriptedServer::sendAll(fd, "-ERR no capabilities\r\n");
+                    } else if (command.starts_with("STAT")) {
+                        ScriptedServer::sendAll(fd, stat + "\r\n");
+                    } else if (command.starts_with("LIST")) {
+                        ScriptedServer::sendAll(fd, "+OK 1 999999999\r\n");
+                    } else if (command.starts_with("QUIT")) {
+                        ScriptedServer::sendAll(fd, "+OK bye\r\n");
+                        return;
+                    } else {
+                        ScriptedServer::sendAll(fd, "+OK\r\n");
+                    }
                 }
             }
-        }
-    });
-    ReceiveMailSettings s = basic();
-    s.host = "127.0.0.1";
-    s.port = server.port();
-    auto& action = receiver(s);
-    action.Start(store);
-    EXPECT_EQ(action.Status(), kStatusFinished);
-    EXPECT_EQ(store.returnCode(), returncode::kError);
-    EXPECT_NE(std::find(ui.runInfoKeys().begin(), ui.runInfoKeys().end(), "MailTooLarge"),
-              ui.runInfoKeys().end());
-    EXPECT_EQ(traces().find("C: RETR"), std::string::npos);
+        });
+        ReceiveMailSettings s = basic();
+        s.host = "127.0.0.1";
+        s.port = server.port();
+        auto& action = receiver(s);
+        action.Start(store);
+        EXPECT_EQ(action.Status(), kStatusFinished);
+        EXPECT_EQ(store.returnCode(), returncode::kError);
+        EXPECT_NE(std::find(ui.runInfoKeys().begin(), ui.runInfoKeys().end(), "MailTooLarge"),
+                  ui.runInfoKeys().end());
+        EXPECT_NE(traces().find("C: LIST 1\n"), std::string::npos);
+        EXPECT_EQ(traces().find("C: RETR"), std::string::npos);
+    }
 }
 
 TEST_F(ReceiveMailTest, FileFormAndInformation) {
