@@ -12,7 +12,6 @@
 #include <systemd/sd-bus.h>
 #include <systemd/sd-daemon.h>
 #include <systemd/sd-journal.h>
-#include <type_traits>
 
 namespace ravelin {
 
@@ -40,7 +39,7 @@ struct SystemdLibrary {
 };
 
 // Opens the library file name and looks up every function; nothing, with the reason in failure,
-// when the file cannot be opened or lacks one of them. The library stays loaded.
+// when the file cannot be opened or lacks one of them.
 std::optional<SystemdLibrary> openSystemdLibrary(const char* name, std::string& failure);
 
 // The machine's libsystemd, opened on the first call; null when it cannot be (see

@@ -130,9 +130,10 @@ TEST(CliRun, MaxSecondsEndsARunThatCouldGoOn) {
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
 }
 
-// A job that needs neither the bus, the service manager nor the journal runs without loading
-// libsystemd (and the six libraries it brings), which would cost every start.
-TEST(CliRun, APlainRunLoadsNoSystemdLibrary) {
+// A job that needs neither the bus, the service manager, the journal nor a database runs
+// without loading libsystemd (and the six libraries it brings) or the ODBC driver manager,
+// which would cost every start.
+TEST(CliRun, APlainRunLoadsNeitherSystemdNorOdbc) {
     const TemporaryFolder folder;
     const auto job = folder.write("job.atp", jobXml(objectXml("IMMEDIATE", "Start", kOut), ""));
     const CliOutcome result =
@@ -148,6 +149,7 @@ TEST(CliRun, APlainRunLoadsNoSystemdLibrary) {
     }
     EXPECT_NE(loaded.find("libc.so.6"), std::string::npos) << "no loader output";
     EXPECT_EQ(loaded.find("libsystemd"), std::string::npos);
+    EXPECT_EQ(loaded.find("libodbc"), std::string::npos);
 }
 
 struct Signalled {

@@ -1,5 +1,6 @@
 #include "objects/action_run_fixture.h"
 #include "objects/data/action_odbc.h"
+#include "objects/data/odbc_library.h"
 
 namespace ravelin {
 namespace {
@@ -52,6 +53,23 @@ TEST_F(OdbcFormTest, InformationRowsHideThePassword) {
     EXPECT_EQ(rows[2], (InfoRow{"OdbcPassword", "********"}));
     EXPECT_EQ(rows[3], (InfoRow{"OdbcOptions", "OdbcMultiExec"}));
     EXPECT_EQ(rows[4], (InfoRow{"OdbcSql", "SELECT a FROM t"}));
+}
+
+// The driver manager is opened when first needed, with every function the action calls, or
+// says why not.
+TEST(OdbcLibraryTest, OpensWithEveryFunctionOrSaysWhyNot) {
+    std::string failure;
+    const std::optional<OdbcLibrary> library = openOdbcLibrary("libodbc.so.2", failure);
+    ASSERT_TRUE(library) << failure;
+    EXPECT_NE(library->SQLAllocHandle, nullptr);
+    EXPECT_NE(library->SQLGetDiagRec, nullptr);
+    EXPECT_NE(odbcLibrary(), nullptr);
+    EXPECT_EQ(odbcFailure(), "");
+
+    EXPECT_FALSE(openOdbcLibrary("libravelin-no-such-library.so.2", failure));
+    EXPECT_NE(failure.find("libravelin-no-such-library.so.2"), std::string::npos) << failure;
+    EXPECT_FALSE(openOdbcLibrary("libc.so.6", failure));
+    EXPECT_EQ(failure, "libc.so.6 lacks SQLAllocHandle");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "objects/data/odbc_session.h"
 
+#include "objects/data/odbc_library.h"
+
 #include <algorithm>
-#include <sql.h>
-#include <sqlext.h>
 #include <type_traits>
 
 namespace ravelin {
@@ -15,6 +15,12 @@ constexpr std::size_t kMaxColumnName = 199;
 constexpr std::size_t kMaxMessage = 1998;
 // Values longer than this arrive in several pieces.
 constexpr std::size_t kPieceSize = 16384;
+
+// The driver manager's functions, for code that runs only with an environment allocated: that
+// happens only once the library is loaded.
+const OdbcLibrary& odbc() {
+    return *odbcLibrary();
+}
 
 SQLCHAR* sqlText(const std::string& text) {
     return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
@@ -45,18 +51,21 @@ OdbcSession::~OdbcSession() {
 
 bool OdbcSession::open() {
     close();
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment))) {
+    if (odbcLibrary() == nullptr) {
+        return false;
+    }
+    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment))) {
         m_environment = nullptr;
         return false;
     }
-    SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                  0);
+    odbc().SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
+                         reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     return true;
 }
 
 bool OdbcSession::connect(std::string_view dataSource, std::string_view user,
                           std::string_view password) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection))) {
+    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection))) {
         m_connection = nullptr;
         fail(SQL_HANDLE_ENV, m_environment);
         return false;
@@ -72,15 +81,15 @@ bool OdbcSession::connect(std::string_view dataSource, std::string_view user,
         }
         SQLCHAR completed[1024];
         SQLSMALLINT completedLength = 0;
-        result = SQLDriverConnect(m_connection, nullptr, sqlText(text), SQL_NTS, completed,
-                                  sizeof completed, &completedLength, SQL_DRIVER_NOPROMPT);
+        result = odbc().SQLDriverConnect(m_connection, nullptr, sqlText(text), SQL_NTS, completed,
+                                         sizeof completed, &completedLength, SQL_DRIVER_NOPROMPT);
     } else {
         const std::string name(dataSource);
         const std::string userText(user);
         const std::string passwordText(password);
-        result = SQLConnect(m_connection, sqlText(name), SQL_NTS,
-                            user.empty() ? nullptr : sqlText(userText), SQL_NTS,
-                            password.empty() ? nullptr : sqlText(passwordText), SQL_NTS);
+        result = odbc().SQLConnect(m_connection, sqlText(name), SQL_NTS,
+                                   user.empty() ? nullptr : sqlText(userText), SQL_NTS,
+                                   password.empty() ? nullptr : sqlText(passwordText), SQL_NTS);
     }
     if (!SQL_SUCCEEDED(result)) {
         fail(SQL_HANDLE_DBC, m_connection);
@@ -91,17 +100,17 @@ bool OdbcSession::connect(std::string_view dataSource, std::string_view user,
 }
 
 bool OdbcSession::execute(const SqlStatement& statement) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement))) {
+    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement))) {
         m_statement = nullptr;
         fail(SQL_HANDLE_DBC, m_connection);
         return false;
     }
     // A driver that has no read-only keyset cursor answers with another kind, or refuses;
     // chooseFetchMode() reads what it took.
-    SQLSetStmtAttr(m_statement, SQL_ATTR_CONCURRENCY,
-                   reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
-    SQLSetStmtAttr(m_statement, SQL_ATTR_CURSOR_TYPE,
-                   reinterpret_cast<SQLPOINTER>(SQL_CURSOR_KEYSET_DRIVEN), 0);
+    odbc().SQLSetStmtAttr(m_statement, SQL_ATTR_CONCURRENCY,
+                          reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
+    odbc().SQLSetStmtAttr(m_statement, SQL_ATTR_CURSOR_TYPE,
+                          reinterpret_cast<SQLPOINTER>(SQL_CURSOR_KEYSET_DRIVEN), 0);
 
     m_parameters = statement.parameters;
     m_parameterLengths.assign(m_parameters.size(), 0);
@@ -109,7 +118,7 @@ bool OdbcSession::execute(const SqlStatement& statement) {
         std::string& value = m_parameters[i];
         m_parameterLengths[i] = static_cast<SQLLEN>(value.size());
         const SQLULEN size = std::max<SQLULEN>(value.size(), 1);
-        const SQLRETURN bound = SQLBindParameter(
+        const SQLRETURN bound = odbc().SQLBindParameter(
             m_statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
             size, 0, value.data(), static_cast<SQLLEN>(size), &m_parameterLengths[i]);
         if (!SQL_SUCCEEDED(bound)) {
@@ -118,14 +127,14 @@ bool OdbcSession::execute(const SqlStatement& statement) {
         }
     }
     const std::string text = statement.text;
-    const SQLRETURN executed = SQLExecDirect(m_statement, sqlText(text), SQL_NTS);
+    const SQLRETURN executed = odbc().SQLExecDirect(m_statement, sqlText(text), SQL_NTS);
     // A searched update or delete that meets no row answers "no data": that is no failure.
     if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA) {
         fail(SQL_HANDLE_STMT, m_statement);
         return false;
     }
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(m_statement, &count))) {
+    if (!SQL_SUCCEEDED(odbc().SQLNumResultCols(m_statement, &count))) {
         fail(SQL_HANDLE_STMT, m_statement);
         return false;
     }
@@ -144,9 +153,9 @@ void OdbcSession::describeColumns(short count) {
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
         OdbcColumn described;
-        if (SQL_SUCCEEDED(SQLDescribeCol(m_statement, static_cast<SQLUSMALLINT>(column), name,
-                                         sizeof name, &nameLength, &type, &size, &digits,
-                                         &nullable))) {
+        if (SQL_SUCCEEDED(odbc().SQLDescribeCol(m_statement, static_cast<SQLUSMALLINT>(column),
+                                                name, sizeof name, &nameLength, &type, &size,
+                                                &digits, &nullable))) {
             described.name = reinterpret_cast<const char*>(name);
             described.sqlType = type;
         }
@@ -158,14 +167,14 @@ void OdbcSession::describeColumns(short count) {
 // by its number, a forward-only one simply for the next.
 void OdbcSession::chooseFetchMode() {
     SQLULEN cursorType = SQL_CURSOR_FORWARD_ONLY;
-    SQLGetStmtAttr(m_statement, SQL_ATTR_CURSOR_TYPE, &cursorType, 0, nullptr);
+    odbc().SQLGetStmtAttr(m_statement, SQL_ATTR_CURSOR_TYPE, &cursorType, 0, nullptr);
     SQLUINTEGER abilities = 0;
     if (cursorType == SQL_CURSOR_KEYSET_DRIVEN) {
-        SQLGetInfo(m_connection, SQL_KEYSET_CURSOR_ATTRIBUTES1, &abilities, sizeof abilities,
-                   nullptr);
+        odbc().SQLGetInfo(m_connection, SQL_KEYSET_CURSOR_ATTRIBUTES1, &abilities, sizeof abilities,
+                          nullptr);
     } else if (cursorType == SQL_CURSOR_STATIC) {
-        SQLGetInfo(m_connection, SQL_STATIC_CURSOR_ATTRIBUTES1, &abilities, sizeof abilities,
-                   nullptr);
+        odbc().SQLGetInfo(m_connection, SQL_STATIC_CURSOR_ATTRIBUTES1, &abilities, sizeof abilities,
+                          nullptr);
     }
     m_absoluteFetch = (abilities & SQL_CA1_ABSOLUTE) != 0;
 }
@@ -175,8 +184,8 @@ OdbcSession::Fetch OdbcSession::fetch(std::int32_t number) {
         return Fetch::End;
     }
     const SQLRETURN result = m_absoluteFetch
-                                 ? SQLFetchScroll(m_statement, SQL_FETCH_ABSOLUTE, number)
-                                 : SQLFetch(m_statement);
+                                 ? odbc().SQLFetchScroll(m_statement, SQL_FETCH_ABSOLUTE, number)
+                                 : odbc().SQLFetch(m_statement);
     if (SQL_SUCCEEDED(result)) {
         return Fetch::Row;
     }
@@ -192,8 +201,9 @@ std::optional<std::string> OdbcSession::value(std::size_t column) {
     char piece[kPieceSize];
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN result = SQLGetData(m_statement, static_cast<SQLUSMALLINT>(column + 1),
-                                            SQL_C_CHAR, piece, sizeof piece, &indicator);
+        const SQLRETURN result =
+            odbc().SQLGetData(m_statement, static_cast<SQLUSMALLINT>(column + 1), SQL_C_CHAR, piece,
+                              sizeof piece, &indicator);
         if (result == SQL_NO_DATA) {
             return text; // every piece has been read
         }
@@ -216,8 +226,8 @@ void OdbcSession::fail(short handleType, void* handle) {
     SQLCHAR message[kMaxMessage + 1] = {};
     SQLSMALLINT messageLength = 0;
     if (handle != nullptr &&
-        SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message, sizeof message,
-                                    &messageLength))) {
+        SQL_SUCCEEDED(odbc().SQLGetDiagRec(handleType, handle, 1, state, &native, message,
+                                           sizeof message, &messageLength))) {
         m_failure = OdbcDiagnostic{reinterpret_cast<const char*>(state),
                                    reinterpret_cast<const char*>(message)};
     } else {
@@ -227,19 +237,19 @@ void OdbcSession::fail(short handleType, void* handle) {
 
 void OdbcSession::close() {
     if (m_statement != nullptr) {
-        SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+        odbc().SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
         m_statement = nullptr;
     }
     if (m_connection != nullptr) {
         if (m_connected) {
-            SQLDisconnect(m_connection);
+            odbc().SQLDisconnect(m_connection);
             m_connected = false;
         }
-        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+        odbc().SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
         m_connection = nullptr;
     }
     if (m_environment != nullptr) {
-        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
+        odbc().SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
         m_environment = nullptr;
     }
     m_columns.clear();

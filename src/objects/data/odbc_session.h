@@ -34,7 +34,8 @@ public:
     OdbcSession(const OdbcSession&) = delete;
     OdbcSession& operator=(const OdbcSession&) = delete;
 
-    // Allocates the environment for ODBC 3; false when that fails (there are no diagnostics).
+    // Allocates the environment for ODBC 3; false when that fails or the driver manager cannot
+    // be loaded (see odbcFailure()); there are no diagnostics then.
     bool open();
     // Connects: a data source name with the user and password (each left out when empty), or a
     // connection string, to which user and password are added as UID and PWD. False after a
