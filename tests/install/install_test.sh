@@ -59,7 +59,8 @@ message=$(env -u RAVELIN_USER_CONFIG_DIR XDG_CONFIG_HOME="$scratch/config" LC_AL
 
 package=$build/CPackConfig.cmake
 for setting in 'CPACK_PACKAGE_NAME "ravelin"' 'CPACK_DEBIAN_PACKAGE_SHLIBDEPS "ON"' \
-               'CPACK_RESOURCE_FILE_LICENSE ".*/LICENSE"' 'CPACK_GENERATOR ".*DEB'; do
+               'CPACK_RESOURCE_FILE_LICENSE ".*/LICENSE"' 'CPACK_GENERATOR ".*DEB' \
+               'CPACK_DEBIAN_PACKAGE_DEPENDS ".*libsystemd0, libodbc2'; do
     grep -Eq "^set\($setting" "$package" || fail "$package lacks $setting"
 done
 echo "installed tree checked"
