@@ -3,6 +3,7 @@
 // Shared libraries opened at run time: those that most starts of the programs never need, whose
 // loading would otherwise cost every start.
 
+#include <optional>
 #include <string>
 
 namespace ravelin {
@@ -21,6 +22,27 @@ bool findFunction(void* library, const char* name, const char* symbol, Function*
                   std::string& failure) {
     function = reinterpret_cast<Function*>(sharedLibrarySymbol(library, name, symbol, failure));
     return function != nullptr;
+}
+
+// A table of a library's functions, or why it could not be had.
+template <typename Functions>
+struct OpenedLibrary {
+    std::optional<Functions> functions;
+    std::string failure;
+
+    const Functions* get() const { return functions ? &*functions : nullptr; }
+};
+
+// The table open makes of the library file name, made on the first call (whose name counts) and
+// kept for the life of the program; safe to call from any thread.
+template <typename Functions, std::optional<Functions> (*open)(const char*, std::string&)>
+const OpenedLibrary<Functions>& openedOnFirstUse(const char* name) {
+    static const OpenedLibrary<Functions> opened = [name] {
+        OpenedLibrary<Functions> library;
+        library.functions = open(name, library.failure);
+        return library;
+    }();
+    return opened;
 }
 
 } // namespace ravelin

@@ -6,19 +6,7 @@ namespace ravelin {
 
 namespace {
 
-struct Opened {
-    std::optional<SystemdLibrary> library;
-    std::string failure;
-};
-
-const Opened& opened() {
-    static const Opened once = [] {
-        Opened result;
-        result.library = openSystemdLibrary("libsystemd.so.0", result.failure);
-        return result;
-    }();
-    return once;
-}
+constexpr const char* kSystemdFile = "libsystemd.so.0";
 
 } // namespace
 
@@ -56,12 +44,11 @@ std::optional<SystemdLibrary> openSystemdLibrary(const char* name, std::string& 
 }
 
 const SystemdLibrary* systemdLibrary() {
-    const Opened& library = opened();
-    return library.library ? &*library.library : nullptr;
+    return openedOnFirstUse<SystemdLibrary, &openSystemdLibrary>(kSystemdFile).get();
 }
 
 const std::string& systemdFailure() {
-    return opened().failure;
+    return openedOnFirstUse<SystemdLibrary, &openSystemdLibrary>(kSystemdFile).failure;
 }
 
 } // namespace ravelin

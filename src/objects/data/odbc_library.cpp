@@ -6,19 +6,7 @@ namespace ravelin {
 
 namespace {
 
-struct Opened {
-    std::optional<OdbcLibrary> library;
-    std::string failure;
-};
-
-const Opened& opened() {
-    static const Opened once = [] {
-        Opened result;
-        result.library = openOdbcLibrary("libodbc.so.2", result.failure);
-        return result;
-    }();
-    return once;
-}
+constexpr const char* kOdbcFile = "libodbc.so.2";
 
 } // namespace
 
@@ -50,12 +38,11 @@ std::optional<OdbcLibrary> openOdbcLibrary(const char* name, std::string& failur
 }
 
 const OdbcLibrary* odbcLibrary() {
-    const Opened& library = opened();
-    return library.library ? &*library.library : nullptr;
+    return openedOnFirstUse<OdbcLibrary, &openOdbcLibrary>(kOdbcFile).get();
 }
 
 const std::string& odbcFailure() {
-    return opened().failure;
+    return openedOnFirstUse<OdbcLibrary, &openOdbcLibrary>(kOdbcFile).failure;
 }
 
 } // namespace ravelin
