@@ -20,25 +20,19 @@ constexpr const char* kLogindManager = "org.freedesktop.login1.Manager";
 // Replace a conflicting job, like systemctl does.
 constexpr const char* kJobMode = "replace";
 
-// The library's functions, for code that runs only with the bus open: it opens only once the
-// library is loaded.
-const SystemdLibrary& sd() {
-    return *systemdLibrary();
-}
-
 struct ErrorGuard {
     sd_bus_error error{}; // all null, like SD_BUS_ERROR_NULL, which is a C compound literal
-    ~ErrorGuard() { sd().sd_bus_error_free(&error); }
+    ~ErrorGuard() { loadedSystemd().sd_bus_error_free(&error); }
 };
 
 struct MessageGuard {
     sd_bus_message* message = nullptr;
-    ~MessageGuard() { sd().sd_bus_message_unref(message); }
+    ~MessageGuard() { loadedSystemd().sd_bus_message_unref(message); }
 };
 
 // The failure of a call that returned result (a negative errno value).
 BusError failureOf(int result, const sd_bus_error& error) {
-    if (sd().sd_bus_error_is_set(&error)) {
+    if (loadedSystemd().sd_bus_error_is_set(&error)) {
         return {error.name, error.message != nullptr ? error.message : ""};
     }
     return {{}, std::strerror(-result)};
@@ -48,8 +42,8 @@ std::optional<BusError> stringProperty(sd_bus* bus, const std::string& path, con
                                        std::string& value) {
     ErrorGuard error;
     char* text = nullptr;
-    const int result = sd().sd_bus_get_property_string(bus, kSystemd, path.c_str(), kUnitInterface,
-                                                       name, &error.error, &text);
+    const int result = loadedSystemd().sd_bus_get_property_string(
+        bus, kSystemd, path.c_str(), kUnitInterface, name, &error.error, &text);
     if (result < 0) {
         return failureOf(result, error.error);
     }
@@ -61,11 +55,11 @@ std::optional<BusError> stringProperty(sd_bus* bus, const std::string& path, con
 std::optional<BusError> jobProperty(sd_bus* bus, const std::string& path, std::uint32_t& jobId) {
     ErrorGuard error;
     MessageGuard reply;
-    int result = sd().sd_bus_get_property(bus, kSystemd, path.c_str(), kUnitInterface, "Job",
-                                          &error.error, &reply.message, "(uo)");
+    int result = loadedSystemd().sd_bus_get_property(bus, kSystemd, path.c_str(), kUnitInterface,
+                                                     "Job", &error.error, &reply.message, "(uo)");
     const char* jobPath = nullptr;
     if (result >= 0) {
-        result = sd().sd_bus_message_read(reply.message, "(uo)", &jobId, &jobPath);
+        result = loadedSystemd().sd_bus_message_read(reply.message, "(uo)", &jobId, &jobPath);
     }
     return result < 0 ? std::optional(failureOf(result, error.error)) : std::nullopt;
 }
@@ -76,10 +70,11 @@ std::optional<BusError> loadError(sd_bus* bus, const std::string& path) {
     MessageGuard reply;
     const char* name = nullptr;
     const char* text = nullptr;
-    if (sd().sd_bus_get_property(bus, kSystemd, path.c_str(), kUnitInterface, "LoadError",
-                                 &error.error, &reply.message, "(ss)") < 0 ||
-        sd().sd_bus_message_read(reply.message, "(ss)", &name, &text) < 0 || name == nullptr ||
-        *name == '\0') {
+    if (loadedSystemd().sd_bus_get_property(bus, kSystemd, path.c_str(), kUnitInterface,
+                                            "LoadError", &error.error, &reply.message,
+                                            "(ss)") < 0 ||
+        loadedSystemd().sd_bus_message_read(reply.message, "(ss)", &name, &text) < 0 ||
+        name == nullptr || *name == '\0') {
         return std::nullopt;
     }
     return BusError{name, text != nullptr ? text : ""};
@@ -102,7 +97,7 @@ SystemBus::SystemBus() {
 
 SystemBus::~SystemBus() {
     if (m_bus != nullptr) {
-        sd().sd_bus_flush_close_unref(m_bus);
+        loadedSystemd().sd_bus_flush_close_unref(m_bus);
     }
 }
 
@@ -120,9 +115,9 @@ std::optional<BusError> SystemBus::unitJob(const char* method, const std::string
     }
     ErrorGuard error;
     MessageGuard reply;
-    const int result =
-        sd().sd_bus_call_method(m_bus, kSystemd, kSystemdPath, kSystemdManager, method,
-                                &error.error, &reply.message, "ss", unit.c_str(), kJobMode);
+    const int result = loadedSystemd().sd_bus_call_method(
+        m_bus, kSystemd, kSystemdPath, kSystemdManager, method, &error.error, &reply.message, "ss",
+        unit.c_str(), kJobMode);
     return result < 0 ? std::optional(failureOf(result, error.error)) : std::nullopt;
 }
 
@@ -133,11 +128,12 @@ std::optional<BusError> SystemBus::unitStatus(const std::string& unit, UnitStatu
     ErrorGuard error;
     MessageGuard reply;
     // Loading reaches units that are installed but not loaded right now, too.
-    int result = sd().sd_bus_call_method(m_bus, kSystemd, kSystemdPath, kSystemdManager, "LoadUnit",
-                                         &error.error, &reply.message, "s", unit.c_str());
+    int result = loadedSystemd().sd_bus_call_method(m_bus, kSystemd, kSystemdPath, kSystemdManager,
+                                                    "LoadUnit", &error.error, &reply.message, "s",
+                                                    unit.c_str());
     const char* path = nullptr;
     if (result >= 0) {
-        result = sd().sd_bus_message_read(reply.message, "o", &path);
+        result = loadedSystemd().sd_bus_message_read(reply.message, "o", &path);
     }
     if (result < 0) {
         return failureOf(result, error.error);
@@ -168,8 +164,8 @@ std::optional<BusError> SystemBus::requestReboot() {
     MessageGuard reply;
     const int interactive = 0;
     const int result =
-        sd().sd_bus_call_method(m_bus, kLogind, kLogindPath, kLogindManager, "Reboot", &error.error,
-                                &reply.message, "b", interactive);
+        loadedSystemd().sd_bus_call_method(m_bus, kLogind, kLogindPath, kLogindManager, "Reboot",
+                                           &error.error, &reply.message, "b", interactive);
     return result < 0 ? std::optional(failureOf(result, error.error)) : std::nullopt;
 }
 

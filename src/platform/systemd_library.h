@@ -47,5 +47,10 @@ std::optional<SystemdLibrary> openSystemdLibrary(const char* name, std::string& 
 const SystemdLibrary* systemdLibrary();
 // Why systemdLibrary() gives null; empty otherwise.
 const std::string& systemdFailure();
+// The loaded library, for code that runs only once systemdLibrary() has given one (a bus or a
+// journal is open only then).
+inline const SystemdLibrary& loadedSystemd() {
+    return *systemdLibrary();
+}
 
 } // namespace ravelin

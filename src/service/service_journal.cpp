@@ -114,13 +114,8 @@ void JournalServiceLog::notice(NoticeLevel level, std::string_view job, std::str
 
 namespace {
 
-// Journals are open only once the library is loaded.
-const SystemdLibrary& sd() {
-    return *systemdLibrary();
-}
-
 struct JournalCloser {
-    void operator()(sd_journal* journal) const { sd().sd_journal_close(journal); }
+    void operator()(sd_journal* journal) const { loadedSystemd().sd_journal_close(journal); }
 };
 using Journal = std::unique_ptr<sd_journal, JournalCloser>;
 
@@ -128,7 +123,7 @@ using Journal = std::unique_ptr<sd_journal, JournalCloser>;
 std::string value(sd_journal* journal, const char* name) {
     const void* data = nullptr;
     std::size_t length = 0;
-    if (sd().sd_journal_get_data(journal, name, &data, &length) < 0) {
+    if (loadedSystemd().sd_journal_get_data(journal, name, &data, &length) < 0) {
         return {};
     }
     const std::string_view entry(static_cast<const char*>(data), length);

@@ -116,7 +116,7 @@ HttpAddress splitHttpAddress(std::string_view text) {
     if (const std::size_t scheme = text.find("://"); scheme != std::string_view::npos) {
         address.protocol = text.substr(0, scheme);
         text.remove_prefix(scheme + 3);
-        if (upper(address.protocol) == "HTTPS") {
+        if (namesEqual(address.protocol, "HTTPS")) {
             address.port = 443;
         }
     }
