@@ -1,9 +1,7 @@
 #include "core/branding.h"
 
 #include "platform/ini_file.h"
-
-#include <fstream>
-#include <iterator>
+#include "platform/regular_file.h"
 
 namespace ravelin {
 
@@ -27,12 +25,8 @@ Branding Branding::fromText(std::string_view text) {
 }
 
 Branding Branding::load(const std::filesystem::path& programPath) {
-    std::ifstream in(filePath(programPath), std::ios::binary);
-    if (!in) {
-        return Branding{};
-    }
-    return fromText(
-        std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    const std::optional<std::string> text = readRegularFile(filePath(programPath).native());
+    return text ? fromText(*text) : Branding{};
 }
 
 } // namespace ravelin

@@ -162,10 +162,13 @@ bool replaceAllWithin(std::string_view text, const std::vector<std::string>& par
 } // namespace
 
 Catalogue::Catalogue(IniFile ini) : m_ini(std::move(ini)) {
+    std::size_t count = 0;
+    m_ini.forEachValue([&count](std::string_view, std::string_view, std::string_view) { ++count; });
+    m_index.reserve(count);
     m_ini.forEachValue(
         [this](std::string_view section, std::string_view key, std::string_view value) {
             m_index.try_emplace(indexName(section, key),
-                                Entry{std::string(value), decodeCatalogueEscapes(value)});
+                                Entry{decodeCatalogueEscapes(value), value.size()});
         });
 }
 
@@ -240,11 +243,15 @@ std::string Catalogue::text(std::string_view section, std::string_view key,
     }
     const std::size_t limit = bufferSize - 1;
     const Entry* entry = find(section, key);
-    const std::string_view raw = entry != nullptr ? std::string_view(entry->raw) : key;
-    // Decoded once at load unless the buffer cuts the raw text.
-    const bool decodedAtLoad = entry != nullptr && raw.size() <= limit;
-    std::string decodedNow =
-        decodedAtLoad ? std::string() : decodeCatalogueEscapes(raw.substr(0, limit));
+    // Decoded once at load unless the buffer cuts the text as written; then, as a fixed buffer
+    // would, the cut comes before the escapes are decoded.
+    const bool decodedAtLoad = entry != nullptr && entry->writtenSize <= limit;
+    std::string decodedNow;
+    if (!decodedAtLoad) {
+        const std::string_view written =
+            entry != nullptr ? m_ini.value(section, key).value_or(key) : key;
+        decodedNow = decodeCatalogueEscapes(written.substr(0, limit));
+    }
     const std::string_view decoded = decodedAtLoad ? std::string_view(entry->decoded) : decodedNow;
     if (std::string replaced; replaceAllWithin(decoded, params, limit, replaced)) {
         return replaced;

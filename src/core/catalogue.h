@@ -65,8 +65,8 @@ public:
 private:
     explicit Catalogue(IniFile ini);
     struct Entry {
-        std::string raw;
-        std::string decoded; // raw with its escapes decoded
+        std::string decoded;     // the value with its escapes decoded
+        std::size_t writtenSize; // the value's length as the file holds it
     };
     // The value of key in section, found as IniFile finds it (case-insensitively).
     const Entry* find(std::string_view section, std::string_view key) const;

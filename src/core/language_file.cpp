@@ -1,7 +1,7 @@
 #include "core/language_file.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/regular_file.h"
+
 #include <system_error>
 
 namespace ravelin {
@@ -17,11 +17,7 @@ std::optional<std::string> readLanguageFile(const std::filesystem::path& program
     if (!std::filesystem::exists(file, error)) {
         file = dir.parent_path() / "common" / fileName;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readRegularFile(file.native());
 }
 
 } // namespace ravelin

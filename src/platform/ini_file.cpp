@@ -30,6 +30,23 @@ std::string_view withoutQuotes(std::string_view value) {
     return value;
 }
 
+// Key names as the file compares them, for the set of keys a section has so far.
+struct FoldedHash {
+    std::size_t operator()(std::string_view name) const noexcept {
+        std::size_t hash = 14695981039346656037ULL; // FNV-1a
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(IniFile::foldedChar(c))) * 1099511628211ULL;
+        }
+        return hash;
+    }
+};
+
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return IniFile::equalsIgnoreCase(a, b);
+    }
+};
+
 } // namespace
 
 bool IniFile::equalsIgnoreCase(std::string_view a, std::string_view b) {
@@ -46,11 +63,10 @@ void IniFile::appendFolded(std::string& folded, std::string_view name) {
 IniFile IniFile::parse(std::string_view text) {
     IniFile ini;
     Section* current = nullptr;
-    // The keys of each section in lower case: a file of many keys must not cost a scan of its
-    // section for every key read.
-    std::vector<std::unordered_set<std::string>> keysOf;
+    // The keys of each section so far, as views of text: a file of many keys must not cost a
+    // scan of its section for every key read.
+    std::vector<std::unordered_set<std::string_view, FoldedHash, FoldedEqual>> keysOf;
     std::size_t currentIndex = 0;
-    std::string foldedKey;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
@@ -76,9 +92,7 @@ IniFile IniFile::parse(std::string_view text) {
             continue;
         }
         const auto key = trimmed(line.substr(0, equals));
-        foldedKey.clear();
-        appendFolded(foldedKey, key);
-        if (!key.empty() && keysOf[currentIndex].insert(foldedKey).second) {
+        if (!key.empty() && keysOf[currentIndex].insert(key).second) {
             current->entries.push_back(Entry{
                 std::string(key), std::string(withoutQuotes(trimmed(line.substr(equals + 1))))});
         }

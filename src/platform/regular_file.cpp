@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ravelin {
 
@@ -32,6 +33,34 @@ OpenedFile openRegularFile(const std::string& utf8Path, std::uint64_t maxBytes) 
         opened.fd.reset();
     }
     return opened;
+}
+
+std::optional<std::string> readRegularFile(const std::string& utf8Path, std::uint64_t maxBytes) {
+    const OpenedFile opened = openRegularFile(utf8Path, maxBytes);
+    if (!opened.ok()) {
+        return std::nullopt;
+    }
+    // Sized by the file, with one byte more so that a file that grew since is noticed and
+    // read on to its end, no further than maxBytes.
+    std::string text(static_cast<std::size_t>(opened.size) + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == text.size()) {
+            text.resize(length * 2);
+        }
+        const ssize_t got = ::read(opened.fd.get(), text.data() + length, text.size() - length);
+        if (got > 0) {
+            length += static_cast<std::size_t>(got);
+            if (length > maxBytes) {
+                return std::nullopt;
+            }
+        } else if (got == 0) {
+            text.resize(length);
+            return text;
+        } else if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
 }
 
 } // namespace ravelin

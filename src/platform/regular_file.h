@@ -7,6 +7,7 @@
 #include "platform/file_descriptor.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ravelin {
@@ -32,5 +33,10 @@ inline constexpr std::uint64_t kNoSizeBound = UINT64_MAX;
 // keeps the descriptor only when it is a regular file of at most maxBytes; reads on it then block
 // as usual. The descriptor is close-on-exec.
 OpenedFile openRegularFile(const std::string& utf8Path, std::uint64_t maxBytes = kNoSizeBound);
+
+// The whole content of a regular file of at most maxBytes, read in as few calls as its size
+// allows; nullopt when it cannot be opened as one or a read fails.
+std::optional<std::string> readRegularFile(const std::string& utf8Path,
+                                           std::uint64_t maxBytes = kNoSizeBound);
 
 } // namespace ravelin

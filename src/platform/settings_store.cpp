@@ -87,27 +87,10 @@ bool storableName(std::string_view name) {
            name.front() != ';' && name.front() != '[' && name.front() != ' ' && name.back() != ' ';
 }
 
-// A missing or unreadable file, or something else put in its place (a pipe must not block the
-// program), reads as empty.
-std::string fileBytes(const std::filesystem::path& file) {
-    const OpenedFile opened = openRegularFile(file.native());
-    std::string text;
-    if (!opened.ok()) {
-        return text;
-    }
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(opened.fd.get(), buffer, sizeof buffer);
-        if (got > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-            return text;
-        }
-    }
-}
-
 IniFile readHive(const std::filesystem::path& file) {
-    const IniFile utf8 = IniFile::parse(fileBytes(file));
+    // A missing or unreadable file, or something else put in its place (a pipe must not block
+    // the program), reads as empty.
+    const IniFile utf8 = IniFile::parse(readRegularFile(file.native()).value_or(std::string()));
     IniFile ini;
     for (const auto& section : utf8.sections()) {
         for (const auto& key : utf8.keys(section)) {

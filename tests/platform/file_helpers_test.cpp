@@ -323,5 +323,24 @@ TEST(RegularFile, OnlyRegularFilesWithinTheBoundAreOpened) {
     EXPECT_EQ(openRegularFile(dir + "/missing").error, ENOENT);
 }
 
+TEST(RegularFile, ReadsWholeFilesOnly) {
+    TemporaryFolder folder;
+    std::string large(200'000, 'x');
+    large[100] = '\0';
+    folder.write("large.bin", large);
+    folder.write("empty.txt", "");
+    const std::string dir = folder.path().string();
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(readRegularFile(dir + "/large.bin"), large);
+    EXPECT_EQ(readRegularFile(dir + "/empty.txt"), "");
+    EXPECT_EQ(readRegularFile(dir + "/large.bin", large.size() - 1), std::nullopt);
+    EXPECT_EQ(readRegularFile(dir + "/pipe"), std::nullopt);
+    EXPECT_EQ(readRegularFile(dir + "/missing"), std::nullopt);
+    // Sizes the kernel reports as 0 do not cut what is there.
+    const std::optional<std::string> status = readRegularFile("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("\nPid:"), std::string::npos);
+}
+
 } // namespace
 } // namespace ravelin
