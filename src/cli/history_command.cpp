@@ -1,5 +1,6 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_environment.h"
+#include "cli/run_output.h"
 #include "core/local_time.h"
 #include "service/service_journal.h"
 
@@ -94,13 +95,14 @@ void printRun(std::ostream& out, const RunSummary& run, bool json) {
             << ",\"errors\":" << jsonList(run.errors) << "}\n";
         return;
     }
-    out << formatLocalMoment(run.start) << "  " << formatLocalMoment(run.end) << "  " << run.job
-        << "  " << run.outcome;
+    // Any program may write to the journal under this program's name.
+    out << formatLocalMoment(run.start) << "  " << formatLocalMoment(run.end) << "  "
+        << terminalUtf8Text(run.job) << "  " << terminalUtf8Text(run.outcome);
     if (!run.returnCodes.empty()) {
-        out << "  " << joinTexts(run.returnCodes, ",");
+        out << "  " << terminalUtf8Text(joinTexts(run.returnCodes, ","));
     }
     for (const std::string& error : run.errors) {
-        out << "\n    " << error;
+        out << "\n    " << terminalUtf8Text(error);
     }
     out << '\n';
 }

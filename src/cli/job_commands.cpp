@@ -1,9 +1,9 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_environment.h"
+#include "cli/run_output.h"
 #include "core/job_file.h"
 #include "core/taskpool.h"
 #include "objects/kind_registry.h"
-#include "platform/cp1252.h"
 
 #include <ostream>
 #include <string>
@@ -24,18 +24,18 @@ constexpr std::string_view kInfoUsage =
     "Lists the job's settings, every object with its information rows, and the links.\n";
 
 void printObject(std::ostream& out, const OBJECT& object, const Catalogue& catalogue) {
-    out << cp1252ToUtf8(object.name()) << "  [" << object.kind().tag
+    out << terminalText(object.name()) << "  [" << object.kind().tag
         << (object.active() ? "" : ", inactive") << "]\n";
     for (const InfoRow& row : object.FillInfoList(catalogue)) {
         if (!row.label.empty() || !row.value.empty()) {
-            out << "    " << cp1252ToUtf8(row.label) << ": " << cp1252ToUtf8(row.value) << '\n';
+            out << "    " << terminalText(row.label) << ": " << terminalText(row.value) << '\n';
         }
     }
 }
 
 void printLink(std::ostream& out, const LINK& link) {
-    out << "  " << cp1252ToUtf8(link.fromObject().name()) << " (" << link.from().id() << ") -> "
-        << cp1252ToUtf8(link.toObject().name()) << " (" << link.to().id() << ")"
+    out << "  " << terminalText(link.fromObject().name()) << " (" << link.from().id() << ") -> "
+        << terminalText(link.toObject().name()) << " (" << link.to().id() << ")"
         << (link.active() ? "" : "  [inactive]") << '\n';
 }
 
@@ -72,8 +72,8 @@ int infoCommand(CliEnvironment& env, CliArguments args) {
         return 1;
     }
     std::ostream& out = env.out();
-    out << "Job " << (job.name().empty() ? std::string(args[0]) : cp1252ToUtf8(job.name()))
-        << " (version " << cp1252ToUtf8(job.version()) << (job.readOnly() ? ", read-only" : "")
+    out << "Job " << (job.name().empty() ? std::string(args[0]) : terminalText(job.name()))
+        << " (version " << terminalText(job.version()) << (job.readOnly() ? ", read-only" : "")
         << ")\n\nObjects:\n";
     for (const auto& object : job.objects()) {
         out << "  ";

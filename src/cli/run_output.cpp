@@ -42,16 +42,10 @@ bool isPlainAscii(std::string_view text) {
                        [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-// A column reaches a terminal: control characters must not act on it (an ESC would start an
-// escape sequence), so they are shown escaped; tabs and line breaks become spaces to keep the
-// columns apart. Appended to line.
-void appendColumn(std::string& line, std::string_view text) {
-    // Most columns are plain ASCII, which needs neither escaping nor conversion: a run writes
-    // several lines per object started, so this path is worth keeping short.
-    if (isPlainAscii(text)) {
-        line += text;
-        return;
-    }
+// text for one line of a terminal: control characters must not act on it (an ESC would start
+// an escape sequence), so they are shown escaped; tabs and line breaks become spaces to keep
+// columns apart. Control characters are the same bytes in Windows-1252 and in UTF-8.
+std::string oneLine(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
@@ -64,7 +58,18 @@ void appendColumn(std::string& line, std::string_view text) {
             shown += c;
         }
     }
-    line += cp1252ToUtf8(shown);
+    return shown;
+}
+
+// A column of Windows-1252 text reaching a terminal, appended to line.
+void appendColumn(std::string& line, std::string_view text) {
+    // Most columns are plain ASCII, which needs neither escaping nor conversion: a run writes
+    // several lines per object started, so this path is worth keeping short.
+    if (isPlainAscii(text)) {
+        line += text;
+        return;
+    }
+    line += cp1252ToUtf8(oneLine(text));
 }
 
 } // namespace
@@ -73,6 +78,27 @@ std::string terminalText(std::string_view text) {
     std::string shown;
     appendColumn(shown, text);
     return shown;
+}
+
+std::string terminalUtf8Text(std::string_view text) {
+    return oneLine(text);
+}
+
+std::string terminalMessage(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+            continue;
+        }
+        if (byte == '\n' || byte == '\t' || !isControl(byte)) {
+            shown += text[at];
+        } else {
+            shown += escapedControl(byte);
+        }
+    }
+    return cp1252ToUtf8(shown);
 }
 
 std::string tabSeparatedRunInfo(const RunInfoLine& line) {

@@ -20,6 +20,12 @@ void appendTabSeparatedRunInfo(std::string& text, const RunInfoLine& line);
 // other control characters are written as JSON escapes them, so that a value from outside can
 // neither break the line nor act on the terminal.
 std::string terminalText(std::string_view text);
+// The same for text that is UTF-8 already.
+std::string terminalUtf8Text(std::string_view text);
+// text (Windows-1252) as a message for a terminal that may run over several lines, in UTF-8:
+// line feeds and tabs stay (a carriage return before a line feed goes), other control characters
+// are written as JSON escapes them, so that no part of it can act on the terminal.
+std::string terminalMessage(std::string_view text);
 // {"time":...,"level":n,"object":...,"key":...,"params":[...],"message":...,"variables":...}
 std::string jsonRunInfo(const RunInfoLine& line);
 // text (Windows-1252) as a JSON string literal in UTF-8, quotes included.

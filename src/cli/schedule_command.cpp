@@ -1,5 +1,6 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_environment.h"
+#include "cli/run_output.h"
 #include "core/calendar.h"
 #include "core/date_text.h"
 #include "core/global_variables.h"
@@ -8,7 +9,6 @@
 #include "core/taskpool.h"
 #include "objects/events/event_timer.h"
 #include "objects/kind_registry.h"
-#include "platform/cp1252.h"
 
 #include <charconv>
 #include <ostream>
@@ -44,7 +44,7 @@ void printFirings(std::ostream& out, EVENT_TIMER& timer, ManualClock& clock, VAR
     int fired = 0;
     for (;;) {
         if (timer.Poll(store) == kPollFired) {
-            out << formatDateTime(clock.localNow()) << '\t' << cp1252ToUtf8(timer.name()) << '\n';
+            out << formatDateTime(clock.localNow()) << '\t' << terminalText(timer.name()) << '\n';
             if (++fired == count) {
                 return;
             }

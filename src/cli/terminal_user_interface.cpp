@@ -64,7 +64,8 @@ TerminalUserInterface::TerminalUserInterface(const Catalogue& catalogue, std::os
 
 std::string TerminalUserInterface::message(std::string_view key,
                                            const std::vector<std::string>& params) const {
-    return cp1252ToUtf8(m_catalogue.message(key, params));
+    // Parameters come from jobs, files, servers and mails.
+    return terminalMessage(m_catalogue.message(key, params));
 }
 
 std::optional<char> TerminalUserInterface::readAnswer() {
@@ -95,7 +96,7 @@ bool TerminalUserInterface::questionBox(std::string_view key,
         return false;
     }
     hideProgress();
-    m_err << cp1252ToUtf8(m_catalogue.text("QUESTIONS", key, params)) << ' '
+    m_err << terminalMessage(m_catalogue.text("QUESTIONS", key, params)) << ' '
           << message("CliYesNoPrompt") << ' ';
     const auto answer = readAnswer();
     drawProgress();
@@ -172,7 +173,7 @@ PopupAnswer TerminalUserInterface::popup(const PopupRequest& request) {
 
 PopupAnswer TerminalUserInterface::askPopup(const PopupRequest& request) {
     const std::vector<ButtonRow> buttons = buttonsOf(request.buttons);
-    m_err << cp1252ToUtf8(request.title) << '\n' << cp1252ToUtf8(request.text) << '\n';
+    m_err << terminalMessage(request.title) << '\n' << terminalMessage(request.text) << '\n';
     while (true) {
         for (std::size_t n = 0; n < buttons.size(); ++n) {
             m_err << (n == 0 ? "" : "  ") << n + 1 << ") " << message(buttons[n].key);

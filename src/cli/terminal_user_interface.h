@@ -55,7 +55,7 @@ public:
     void progress(const WorkProgress& report) override;
 
 private:
-    // The catalogue text of a "MESSAGES" key, converted for the terminal.
+    // The catalogue text of a "MESSAGES" key with its parameters, made safe for the terminal.
     std::string message(std::string_view key, const std::vector<std::string>& params = {}) const;
     // The first character of the next answer line, lower-cased; nothing at the end of input.
     std::optional<char> readAnswer();

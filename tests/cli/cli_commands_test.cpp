@@ -112,6 +112,27 @@ TEST(CliInfo, ListsObjectsAndLinks) {
     EXPECT_NE(result.out.find("Erfolgreich? (3) -> Fehler protokollieren (1)"), std::string::npos);
 }
 
+// A job from elsewhere may name its objects with control characters ("&#x1b;" in the file).
+TEST(CliInfo, NamesCannotActOnTheTerminal) {
+    const TemporaryFolder folder;
+    const auto job = folder.write(
+        "escape.atp",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n"
+        "<TASKPOOL Demo=\"0\" Name=\"B&#x1b;[2J\" ReadOnly=\"0\" Version=\"1\">\n"
+        " <OBJECTS>\n"
+        "  <IMMEDIATE Active=\"1\" Name=\"S&#x1b;]0;x&#x07;t\" Outline=\"0,0,150,150\">"
+        "<PLUGS><PLUG Dir=\"0\" Id=\"1\" Pos=\"75\" Type=\"out\" Val=\"-1\"/></PLUGS>"
+        "</IMMEDIATE>\n"
+        " </OBJECTS>\n"
+        " <LINKS/>\n"
+        "</TASKPOOL>\n");
+    const CliOutcome result = runCliBinary({"info", job.string()});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Job B\\u001b[2J"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("S\\u001b]0;x\\u0007t  [IMMEDIATE]"), std::string::npos);
+}
+
 // The messages follow the language chosen in the settings, or the locale while none is chosen.
 TEST(CliLanguage, ChosenLanguageOrTheLocales) {
     const TemporaryFolder folder;

@@ -70,6 +70,26 @@ TEST(TerminalUserInterface, AVariableCannotActOnTheTerminalAtABreakPoint) {
         << terminal.err.str();
 }
 
+// Boxes and pop-ups show texts from jobs, files, servers and mails: they may run over several
+// lines, but nothing in them may act on the terminal.
+TEST(TerminalUserInterface, NoOutsideTextCanActOnTheTerminalInABoxOrPopup) {
+    const std::string hostile = "a\x1b]0;owned\x07\r\nb\rc\td\x7f\xE4";
+    const std::string shown = "a\\u001b]0;owned\\u0007\nb\\u000dc\td\\u007f\xC3\xA4";
+    Terminal quiet(false);
+    quiet.ui.errorBox(BoxKind::Error, "FileCreate", {hostile});
+    quiet.ui.popup({hostile, "x", PopupButtons::Ok, PopupIcon::None});
+    quiet.ui.breakPoint({hostile, "Ok", {}});
+    EXPECT_EQ(quiet.err.str(), "Fehler: Datei " + shown + " nicht angelegt\n" + "ok " + shown +
+                                   "/x\n" + "passed " + shown + "\n");
+    Terminal asked(true, "n\n1\n");
+    EXPECT_FALSE(asked.ui.questionBox("DeleteJob", {hostile}));
+    EXPECT_EQ(asked.ui.popup({hostile, hostile, PopupButtons::YesNo, PopupIcon::None}),
+              PopupAnswer::Yes);
+    EXPECT_EQ(asked.err.str().find('\x1b'), std::string::npos) << asked.err.str();
+    EXPECT_NE(asked.err.str().find("Job " + shown + " l\xC3\xB6schen?"), std::string::npos);
+    EXPECT_NE(asked.err.str().find(shown + "\n" + shown + "\n"), std::string::npos);
+}
+
 TEST(TerminalUserInterface, EndOfInputOnATerminalFallsBackLikeNoTerminal) {
     Terminal terminal(true);
     EXPECT_FALSE(terminal.ui.questionBox("DeleteJob"));
