@@ -7,7 +7,8 @@
 # on the machine hits both alike. It reports the median and the range of each side, in seconds,
 # and the median and range of the ratio action / reference of each round, by wall time and by
 # CPU time, and the machine's load. The POP3 and HTTP parts run a second time with the server
-# and both clients on one CPU (see the HTTP part).
+# and both clients on one CPU, the HTTP part a third time with the clients on another CPU than
+# the server (see the HTTP part).
 #   bench/net_bench.sh BUILD-DIR        (ravelin-cli and http_get_loop in BUILD-DIR/bin; use a
 #                                        Release build with -DRAVELIN_BENCH=ON)
 # NET_BENCH_PARTS picks parts ("smtp pop3 http", the default); NET_BENCH_MB and NET_BENCH_COUNT
@@ -41,8 +42,9 @@ pin_tree() {
     taskset -apc 0 "$1" > /dev/null
     for child in $(pgrep -P "$1"); do pin_tree "$child"; done
 }
-# on_one_cpu COMMAND...: the command on CPU 0.
+# on_one_cpu COMMAND...: the command on CPU 0; on_other_cpu: on CPU 1.
 on_one_cpu() { taskset -c 0 "$@"; }
+on_other_cpu() { taskset -c 1 "$@"; }
 # seconds COMMAND...: the wall time of one run of the command and its CPU time (user and system,
 # less sensitive to other load on the machine), in seconds; a failed run ends the benchmark. Call
 # it in a subshell of its own, whose children are only this command.
@@ -203,12 +205,17 @@ if wanted http; then
     # A request and its answer wake client and server in turn. Where the scheduler puts the two
     # (one CPU, or one each, where every wake-up crosses CPUs) changes the time of a round
     # several-fold on a small virtual machine, and it decides anew from run to run, differently
-    # for the two clients. The same comparison with the server and both clients on one CPU
-    # takes that out and leaves what each client costs per request.
+    # for the two clients: a client that is busy while its first answers arrive (the action's
+    # record source queues its records then) is left on a CPU of its own more often. The same
+    # comparison with each placement fixed takes that out and leaves what each client costs per
+    # request: the server and both clients on one CPU, then the clients on another CPU.
     if [[ $(nproc) -gt 1 ]]; then
         pin_tree "$(cat "$work/http/nginx.pid")"
         get_action_one_cpu() { on_one_cpu "$cli" run "$work/get.atp" --until-idle --max-seconds 600 --level 1; }
         get_reference_one_cpu() { on_one_cpu "$build/bin/http_get_loop" "$url" "$((count + 1))"; }
         compare "$count GETs, all on one CPU" get_action_one_cpu get_reference_one_cpu
+        get_action_apart() { on_other_cpu "$cli" run "$work/get.atp" --until-idle --max-seconds 600 --level 1; }
+        get_reference_apart() { on_other_cpu "$build/bin/http_get_loop" "$url" "$((count + 1))"; }
+        compare "$count GETs, server CPU apart" get_action_apart get_reference_apart
     fi
 fi
