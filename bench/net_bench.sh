@@ -202,6 +202,9 @@ if wanted http; then
     compare "$count GETs of 1 KiB (HTTP)" get_action get_reference
     printf '%-30s the HTTP server was busy %.0f%% of the time\n' "" \
         "$(echo "($(server_cpu) - $cpu_before) * 100 / ($EPOCHREALTIME - $start)" | bc -l)"
+    if [[ $(nproc) -gt 1 ]]; then
+        printf '%-30s placed by the scheduler; each placement on its own follows\n' ""
+    fi
     # A request and its answer wake client and server in turn. Where the scheduler puts the two
     # (one CPU, or one each, where every wake-up crosses CPUs) changes the time of a round
     # several-fold on a small virtual machine, and it decides anew from run to run, differently
