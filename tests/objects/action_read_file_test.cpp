@@ -85,6 +85,23 @@ TEST_F(ReadFileTest, RangeDeliversOneLinePerStatusThenOutOfData) {
     EXPECT_EQ(store.returnCode(), returncode::kOutOfData);
 }
 
+// A qualified range writes every line's results under the qualifier, also when the store
+// changed between two lines.
+TEST_F(ReadFileTest, RangeResultsCarryTheQualifier) {
+    auto& action = reader(kLineRange, "a\nbb\n", 1, 2);
+    action.SetPropertyByName("Qualifier", "R");
+    action.Start(store);
+    ASSERT_EQ(action.Status(), kStatusMulti);
+    store.remove("R.LineNr");
+    store.setText("Between", "x");
+    ASSERT_EQ(action.Status(), kStatusMulti);
+    EXPECT_EQ(store.numberOf("R.LineNr"), 2);
+    EXPECT_EQ(store.textOf("R.LineContent"), "bb");
+    EXPECT_EQ(store.numberOf("R.LineSize"), 2);
+    EXPECT_FALSE(store.textOf("LineContent"));
+    EXPECT_EQ(action.Status(), kStatusFinished);
+}
+
 TEST_F(ReadFileTest, RangeEdgeCases) {
     const std::string fourLines = "l1\nl2\nl3\nl4\n";
     // Beginning after the end of the file: nothing is delivered and nothing is wrong.

@@ -158,6 +158,10 @@ PropertyTable ACTION_READ_FILE::ownProperties() const {
     return kReadFileTable;
 }
 
+ACTION_READ_FILE::LineResults::LineResults(std::string_view qualifier)
+    : size(resultName(qualifier, "LineSize")), content(resultName(qualifier, "LineContent")),
+      number(resultName(qualifier, "LineNr")) {}
+
 int ACTION_READ_FILE::PrepareRun() {
     m_file.reset();
     m_status = kStatusFinished;
@@ -168,6 +172,7 @@ void ACTION_READ_FILE::Start(VARLIST& variables) {
     WithSettings::Start(variables);
     m_file.reset();
     m_status = kStatusFinished;
+    m_lineResults.emplace(qualifier());
     const ExpandedPath expanded = expandPathSetting(settings().file, variables);
     const std::string& path = expanded.path;
     ResultWriter results(variables, {qualifier(), clearVars(), createVars()}, returncode::kNone);
@@ -299,7 +304,7 @@ int ACTION_READ_FILE::Status() {
     if (store != nullptr && m_lineNr <= settings().lineTo && readLine(m_file.get(), line)) {
         storeLine(*store, line);
         if (createVars()) {
-            store->setIntegerOfResult(qualifier(), "LineNr", m_lineNr);
+            store->setInteger(m_lineResults->number, m_lineNr);
         }
         store->setReturnCode(returncode::kOk);
         ++m_lineNr;
@@ -313,13 +318,13 @@ int ACTION_READ_FILE::Status() {
     return m_status;
 }
 
-void ACTION_READ_FILE::storeLine(VARLIST& store, std::string_view line) const {
+void ACTION_READ_FILE::storeLine(VARLIST& store, std::string_view line) {
     if (!createVars()) {
         return;
     }
     const std::string_view cleaned = cleanLine(line, settings().options);
-    store.setIntegerOfResult(qualifier(), "LineSize", clampedSize(cleaned.size()));
-    store.setTextOfResult(qualifier(), "LineContent", cleaned);
+    store.setInteger(m_lineResults->size, clampedSize(cleaned.size()));
+    store.setText(m_lineResults->content, cleaned);
 }
 
 void ACTION_READ_FILE::EndRun() {

@@ -5,11 +5,13 @@
 // range is handed on one line per Status call, so that the following objects run once per line.
 
 #include "core/object_families.h"
+#include "core/varlist.h"
 #include "core/with_settings.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,12 +87,22 @@ private:
     void readFirstLine(VARLIST& store, FilePointer file);
     void readLastLine(VARLIST& store, FilePointer file, const std::string& path);
     void startRange(VARLIST& store, FilePointer file);
-    void storeLine(VARLIST& store, std::string_view line) const;
+    void storeLine(VARLIST& store, std::string_view line);
     void fail(VARLIST& store, std::string_view key, const std::vector<std::string>& params);
+
+    // A range delivers the same results line after line: their names are made once per start
+    // and written through slots.
+    struct LineResults {
+        explicit LineResults(std::string_view qualifier);
+        VariableSlot size;
+        VariableSlot content;
+        VariableSlot number;
+    };
 
     int m_status = kStatusFinished;
     FilePointer m_file;
     std::int32_t m_lineNr = 0;
+    std::optional<LineResults> m_lineResults;
 };
 
 } // namespace ravelin
