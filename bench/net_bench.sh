@@ -208,8 +208,8 @@ if wanted http; then
     # A request and its answer wake client and server in turn. Where the scheduler puts the two
     # (one CPU, or one each, where every wake-up crosses CPUs) changes the time of a round
     # several-fold on a small virtual machine, and it decides anew from run to run, differently
-    # for the two clients: a client that is busy while its first answers arrive (the action's
-    # record source queues its records then) is left on a CPU of its own more often. The same
+    # for the two clients: the action, which keeps working while its first answers arrive (its
+    # record source queues its records then), ends on a CPU of its own more often. The same
     # comparison with each placement fixed takes that out and leaves what each client costs per
     # request: the server and both clients on one CPU, then the clients on another CPU.
     if [[ $(nproc) -gt 1 ]]; then
