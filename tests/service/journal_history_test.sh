@@ -76,6 +76,16 @@ done
 # Notices are entries too: the start of the service says what it serves.
 journalctl -D /run/log/journal -o cat SYSLOG_IDENTIFIER=ravelin | grep -q "serving 1 job" ||
     fail "no start notice"
+# Any program may write entries under this program's name: what history prints of them cannot
+# act on the terminal.
+printf 'SYSLOG_IDENTIFIER=ravelin\nRAVELIN_KEY=RunEnded\nRAVELIN_JOB=forged\033[2J\nRAVELIN_RUN=x\nRAVELIN_OUTCOME=ok\033]0;owned\007\nRAVELIN_ERRORS=bad\033[1m\nMESSAGE=forged\n' |
+    logger --journald || fail "logger"
+hasForged() { history | grep -q "forged"; }
+waitFor hasForged || fail "no forged run in the history: $(history)"
+forged=$(history | grep "forged")
+[[ $forged != *$'\033'* && $forged != *$'\007'* ]] || fail "control characters printed: $(cat -v <<<"$forged")"
+grep -qF 'forged\u001b[2J  ok\u001b]0;owned\u0007' <<<"$forged" || fail "text form: $forged"
+history | grep -qF 'bad\u001b[1m' || fail "errors: $(history | cat -v)"
 # Without a journal to read, history says so.
 if history_output=$("$bin/ravelin-cli" history --directory "$scratch/none" 2>&1); then
     [[ -z $history_output ]] || fail "an empty folder lists runs"
