@@ -42,10 +42,23 @@ bool isPlainAscii(std::string_view text) {
                        [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-// text for one line of a terminal: control characters must not act on it (an ESC would start
-// an escape sequence), so they are shown escaped; tabs and line breaks become spaces to keep
-// columns apart. Control characters are the same bytes in Windows-1252 and in UTF-8.
-std::string oneLine(std::string_view text) {
+// A column of Windows-1252 text reaching a terminal, appended to line.
+void appendColumn(std::string& line, std::string_view text) {
+    // Most columns are plain ASCII, which needs neither escaping nor conversion: a run writes
+    // several lines per object started, so this path is worth keeping short.
+    if (isPlainAscii(text)) {
+        line += text;
+        return;
+    }
+    line += cp1252ToUtf8(terminalUtf8Text(text));
+}
+
+} // namespace
+
+// Control characters must not act on a terminal (an ESC would start an escape sequence), so they
+// are shown escaped; tabs and line breaks become spaces to keep columns apart. They are the same
+// bytes in Windows-1252 and in UTF-8.
+std::string terminalUtf8Text(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
@@ -61,27 +74,10 @@ std::string oneLine(std::string_view text) {
     return shown;
 }
 
-// A column of Windows-1252 text reaching a terminal, appended to line.
-void appendColumn(std::string& line, std::string_view text) {
-    // Most columns are plain ASCII, which needs neither escaping nor conversion: a run writes
-    // several lines per object started, so this path is worth keeping short.
-    if (isPlainAscii(text)) {
-        line += text;
-        return;
-    }
-    line += cp1252ToUtf8(oneLine(text));
-}
-
-} // namespace
-
 std::string terminalText(std::string_view text) {
     std::string shown;
     appendColumn(shown, text);
     return shown;
-}
-
-std::string terminalUtf8Text(std::string_view text) {
-    return oneLine(text);
 }
 
 std::string terminalMessage(std::string_view text) {

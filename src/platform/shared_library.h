@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace ravelin {
 
@@ -16,12 +17,25 @@ void* openSharedLibrary(const char* name, std::string& failure);
 void* sharedLibrarySymbol(void* library, const char* name, const char* symbol,
                           std::string& failure);
 
-// Sets function to symbol of library, typed; false, with the reason in failure, when missing.
-template <typename Function>
-bool findFunction(void* library, const char* name, const char* symbol, Function*& function,
-                  std::string& failure) {
-    function = reinterpret_cast<Function*>(sharedLibrarySymbol(library, name, symbol, failure));
-    return function != nullptr;
+// The table of functions the library file name offers: lookUp(table, find) fills it, calling
+// find(table.member, "symbol") for each function; nullopt, with the reason in failure, when the
+// file or one of the functions is missing.
+template <typename Functions, typename LookUp>
+std::optional<Functions> openFunctionTable(const char* name, std::string& failure, LookUp lookUp) {
+    void* library = openSharedLibrary(name, failure);
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    const auto find = [&](auto*& function, const char* symbol) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            sharedLibrarySymbol(library, name, symbol, failure));
+        return function != nullptr;
+    };
+    Functions table;
+    if (!lookUp(table, find)) {
+        return std::nullopt;
+    }
+    return table;
 }
 
 // A table of a library's functions, or why it could not be had.
